@@ -1,0 +1,208 @@
+#include "block_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Larger reads go straight into the caller's memory.
+constexpr std::size_t MaximumBuffer = 16 * 1024 * 1024;
+
+bool folderMissing(const std::filesystem::path& path) {
+    if (path.empty())
+        return false;
+    const auto parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    return !std::filesystem::is_directory(parent, ec);
+}
+
+#ifdef _WIN32
+int osOpen(const std::filesystem::path& p) {
+    return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY);
+}
+std::int64_t osSeek(int fd, std::int64_t pos) {
+    return ::_lseeki64(fd, pos, SEEK_SET);
+}
+long long osRead(int fd, char* dst, std::size_t n) {
+    return ::_read(fd, dst, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
+}
+int osClose(int fd) {
+    return ::_close(fd);
+}
+int osSize(int fd, std::int64_t& size) {
+    struct _stat64 st {};
+    if (::_fstat64(fd, &st) != 0)
+        return -1;
+    size = st.st_size;
+    return 0;
+}
+#else
+int osOpen(const std::filesystem::path& p) {
+    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+}
+std::int64_t osSeek(int fd, std::int64_t pos) {
+    return ::lseek(fd, pos, SEEK_SET);
+}
+long long osRead(int fd, char* dst, std::size_t n) {
+    return ::read(fd, dst, n);
+}
+int osClose(int fd) {
+    return ::close(fd);
+}
+int osSize(int fd, std::int64_t& size) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return -1;
+    size = st.st_size;
+    return 0;
+}
+#endif
+
+} // namespace
+
+TReadError TReadError::fromSystemError(int error, const std::filesystem::path& path) {
+    switch (error) {
+    case ENOENT:
+        if (folderMissing(path))
+            return TReadError("Invalid filename", error);
+        return TReadError("File not found", error);
+    case ENOTDIR:
+        return TReadError("Invalid filename", error);
+    case EMFILE:
+    case ENFILE:
+        return TReadError("Too many open files", error);
+    case EACCES:
+    case EPERM:
+        return TReadError("File access denied", error);
+    default:
+        return TReadError("I/O error " + std::to_string(error), error);
+    }
+}
+
+TReadError TReadError::readBeyondEnd() {
+    return TReadError("Read beyond end of file", 0);
+}
+
+TOsFile::TOsFile(const std::filesystem::path& path) {
+    m_fd = osOpen(path);
+    if (m_fd < 0)
+        throw TReadError::fromSystemError(errno, path);
+}
+
+TOsFile::~TOsFile() {
+    if (m_fd >= 0)
+        osClose(m_fd);
+}
+
+std::int64_t TOsFile::size() {
+    std::int64_t result = 0;
+    if (osSize(m_fd, result) != 0)
+        throw TReadError::fromSystemError(errno);
+    return result;
+}
+
+void TOsFile::seek(std::int64_t position) {
+    if (position < 0)
+        throw TReadError::fromSystemError(EINVAL);
+    m_position = position;
+}
+
+std::int64_t TOsFile::position() {
+    return m_position;
+}
+
+std::size_t TOsFile::readAt(std::int64_t offset, char* destination, std::size_t count) {
+    if (m_osPosition != offset) {
+        if (osSeek(m_fd, offset) < 0)
+            throw TReadError::fromSystemError(errno);
+        m_osPosition = offset;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const long long got = osRead(m_fd, destination + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            m_osPosition = -1;
+            throw TReadError::fromSystemError(errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+        m_osPosition += got;
+    }
+    return done;
+}
+
+void TOsFile::readExact(void* destination, std::size_t count) {
+    auto* out = static_cast<char*>(destination);
+    const std::int64_t bufferEnd = m_bufferStart + static_cast<std::int64_t>(m_bufferLength);
+    if (m_position >= m_bufferStart && m_position + static_cast<std::int64_t>(count) <= bufferEnd) {
+        std::memcpy(out, m_buffer.data() + (m_position - m_bufferStart), count);
+        m_position += static_cast<std::int64_t>(count);
+        return;
+    }
+
+    // Refill with everything up to the end of the file, within reason: the block is read in
+    // one forward pass, so the next reads come from this buffer. A short read leaves the
+    // destination untouched.
+    std::int64_t fileSize = 0;
+    if (osSize(m_fd, fileSize) != 0)
+        throw TReadError::fromSystemError(errno);
+    if (count > MaximumBuffer) {
+        const std::size_t got = readAt(m_position, out, count);
+        if (got < count)
+            throw TReadError::readBeyondEnd();
+        m_position += static_cast<std::int64_t>(count);
+        return;
+    }
+    const std::int64_t remaining = std::max<std::int64_t>(fileSize - m_position, 0);
+    const std::size_t fill = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        remaining, static_cast<std::int64_t>(count), static_cast<std::int64_t>(MaximumBuffer)));
+    m_buffer.resize(fill);
+    m_bufferLength = 0;
+    m_bufferStart = m_position;
+    m_bufferLength = readAt(m_position, m_buffer.data(), fill);
+    if (m_bufferLength < count)
+        throw TReadError::readBeyondEnd();
+    std::memcpy(out, m_buffer.data(), count);
+    m_position += static_cast<std::int64_t>(count);
+}
+
+void TOsFile::close() {
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (osClose(fd) != 0)
+        throw TReadError::fromSystemError(errno);
+}
+
+std::filesystem::path OwnExecutablePath() {
+#ifdef _WIN32
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    return "/proc/self/exe";
+#endif
+}

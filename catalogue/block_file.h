@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A failed file operation, carrying the text the user is shown.
+class TReadError : public std::runtime_error {
+public:
+    TReadError(const std::string& text, int systemError)
+        : std::runtime_error(text), m_systemError(systemError) {}
+
+    // The operating system's error number, or 0 for a short read.
+    int systemError() const { return m_systemError; }
+
+    static TReadError fromSystemError(int error, const std::filesystem::path& path = {});
+    static TReadError readBeyondEnd();
+
+private:
+    int m_systemError;
+};
+
+// The file operations the block reader needs, each failing with a TReadError. An interface so
+// that tests can make any one of them fail.
+class TBlockFile {
+public:
+    virtual ~TBlockFile() = default;
+    virtual std::int64_t size() = 0;
+    virtual void seek(std::int64_t position) = 0; // from the start of the file
+    virtual std::int64_t position() = 0;
+    virtual void readExact(void* destination, std::size_t count) = 0;
+    virtual void close() = 0;
+};
+
+// A file opened for reading only, letting others read and write it meanwhile. Reads are served
+// from one buffer so that the reader's many small reads cost no system call each.
+class TOsFile final : public TBlockFile {
+public:
+    explicit TOsFile(const std::filesystem::path& path);
+    ~TOsFile() override;
+    TOsFile(const TOsFile&) = delete;
+    TOsFile& operator=(const TOsFile&) = delete;
+
+    std::int64_t size() override;
+    void seek(std::int64_t position) override;
+    std::int64_t position() override;
+    void readExact(void* destination, std::size_t count) override;
+    void close() override;
+
+private:
+    std::size_t readAt(std::int64_t offset, char* destination, std::size_t count);
+
+    int m_fd = -1;
+    std::int64_t m_position = 0;
+    std::int64_t m_osPosition = -1;
+    std::vector<char> m_buffer;
+    std::int64_t m_bufferStart = 0;
+    std::size_t m_bufferLength = 0;
+};
+
+// The path of the running program's own executable file.
+std::filesystem::path OwnExecutablePath();

@@ -1,0 +1,123 @@
+#include "block_format.h"
+
+#include "block_reader.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+void putU16(std::string& out, std::size_t value, const char* what) {
+    if (value > std::numeric_limits<std::uint16_t>::max())
+        throw TBlockFormatError(std::string(what) + " does not fit in 16 bits");
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void putText(std::string& out, const std::string& text, const char* what) {
+    putU16(out, text.size(), what);
+    out += text;
+}
+
+void putHull(std::string& out, const THullCharacteristics& hull) {
+    out.append(reinterpret_cast<const char*>(&hull), HullRecordSize);
+}
+
+class TCursor {
+public:
+    TCursor(std::string_view bytes, std::size_t position) : m_bytes(bytes), m_position(position) {}
+
+    std::string_view take(std::size_t count) {
+        if (count > m_bytes.size() - m_position)
+            throw TBlockFormatError("the block ends inside a record at offset " +
+                                    std::to_string(m_position));
+        const auto part = m_bytes.substr(m_position, count);
+        m_position += count;
+        return part;
+    }
+    std::uint16_t u16() {
+        const auto b = take(2);
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(b[0]) |
+                                          (static_cast<unsigned char>(b[1]) << 8));
+    }
+    std::string text() { return std::string(take(u16())); }
+    THullCharacteristics hull() {
+        THullCharacteristics h{};
+        std::memcpy(&h, take(HullRecordSize).data(), HullRecordSize);
+        return h;
+    }
+    std::size_t position() const { return m_position; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_position;
+};
+
+std::uint32_t trailerOf(std::string_view bytes) {
+    const auto* t = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
+    return static_cast<std::uint32_t>(t[0]) | (static_cast<std::uint32_t>(t[1]) << 8) |
+           (static_cast<std::uint32_t>(t[2]) << 16) | (static_cast<std::uint32_t>(t[3]) << 24);
+}
+
+} // namespace
+
+std::string EncodeHullBlock(const THullBlockContent& content) {
+    std::string out(HullBlockMagic);
+    putU16(out, content.BaseHulls.size() + content.Series.size(), "the record count");
+    for (const auto& base : content.BaseHulls) {
+        putText(out, base.RaceText, "a race text");
+        putText(out, base.TypeText, "a ship-type text");
+        putHull(out, base.Hull);
+    }
+    for (const auto& series : content.Series) {
+        putText(out, series.Name, "a series name");
+        putText(out, series.Description, "a series description");
+        putHull(out, series.Hull);
+    }
+    const std::size_t total = out.size() + 4;
+    if (total > std::numeric_limits<std::uint32_t>::max())
+        throw TBlockFormatError("the block does not fit its 32-bit trailer");
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((total >> shift) & 0xFF);
+    return out;
+}
+
+std::size_t FindHullBlock(std::string_view fileBytes) {
+    if (fileBytes.size() < 4)
+        return std::string_view::npos;
+    const std::uint32_t trailer = trailerOf(fileBytes);
+    if (trailer < HullBlockMagic.size() + 4 || trailer > fileBytes.size())
+        return std::string_view::npos;
+    const std::size_t start = fileBytes.size() - trailer;
+    if (fileBytes.substr(start, HullBlockMagic.size()) != HullBlockMagic)
+        return std::string_view::npos;
+    return start;
+}
+
+THullBlockContent DecodeHullBlock(std::string_view fileBytes) {
+    const std::size_t start = FindHullBlock(fileBytes);
+    if (start == std::string_view::npos)
+        throw TBlockFormatError("no hull block at the end of the file");
+    const std::size_t end = fileBytes.size() - 4;
+    TCursor cursor(fileBytes.substr(0, end), start + HullBlockMagic.size());
+    const std::uint16_t records = cursor.u16();
+    if (records < BaseRecordCount)
+        throw TBlockFormatError("the record count " + std::to_string(records) +
+                                " is below the 30 base records");
+    THullBlockContent content;
+    for (auto& base : content.BaseHulls) {
+        base.RaceText = cursor.text();
+        base.TypeText = cursor.text();
+        base.Hull = cursor.hull();
+    }
+    content.Series.resize(records - BaseRecordCount);
+    for (auto& series : content.Series) {
+        series.Name = cursor.text();
+        series.Description = cursor.text();
+        series.Hull = cursor.hull();
+    }
+    if (cursor.position() != end)
+        throw TBlockFormatError(std::to_string(end - cursor.position()) +
+                                " bytes lie between the last record and the trailer");
+    return content;
+}

@@ -1,0 +1,91 @@
+#include "block_reader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::uint16_t readU16(TBlockFile& file) {
+    unsigned char b[2];
+    file.readExact(b, sizeof b);
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t readU32(TBlockFile& file) {
+    unsigned char b[4];
+    file.readExact(b, sizeof b);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+std::string readText(TBlockFile& file) {
+    std::string text(readU16(file), '\0');
+    if (!text.empty())
+        file.readExact(text.data(), text.size());
+    return text;
+}
+
+void skipText(TBlockFile& file) {
+    const std::uint16_t length = readU16(file);
+    file.seek(file.position() + length);
+}
+
+TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
+    const std::int64_t fileSize = file.size();
+    file.seek(fileSize - 4);
+    const std::uint32_t trailer = readU32(file);
+
+    std::string candidate;
+    if (trailer != 0) {
+        file.seek(fileSize - static_cast<std::int64_t>(trailer));
+        candidate.resize(HullBlockMagic.size());
+        file.readExact(candidate.data(), candidate.size());
+    }
+    if (candidate != HullBlockMagic)
+        return TLoadResult::Damaged;
+
+    std::uint16_t records = readU16(file);
+    for (int race = 0; race < RaceCount; ++race) {
+        for (int type = 0; type < ShipTypeCount; ++type) {
+            skipText(file);
+            skipText(file);
+            file.readExact(&catalogue.BaseHulls[race][type], HullRecordSize);
+            --records; // 16-bit on purpose: a count below 30 wraps to 65,506 and more series
+        }
+    }
+
+    const std::size_t seriesCount = records;
+    catalogue.SeriesHulls.resize(seriesCount);
+    catalogue.SeriesNames.reserve(catalogue.SeriesNames.size() + seriesCount);
+    catalogue.SeriesDescriptions.reserve(catalogue.SeriesDescriptions.size() + seriesCount);
+    for (std::size_t i = 0; i < seriesCount; ++i) {
+        // Appended only once read whole, so a failure leaves the texts read so far.
+        catalogue.SeriesNames.push_back(readText(file));
+        catalogue.SeriesDescriptions.push_back(readText(file));
+        file.readExact(&catalogue.SeriesHulls[i], HullRecordSize);
+    }
+    return TLoadResult::Loaded;
+}
+
+} // namespace
+
+TLoadResult LoadHullBlock(TBlockFile& file, THullCatalogue& catalogue) {
+    TLoadResult result;
+    try {
+        result = readBlock(file, catalogue);
+    } catch (...) {
+        try {
+            file.close();
+        } catch (const TReadError&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    file.close();
+    return result;
+}
+
+TLoadResult LoadHullBlock(const std::filesystem::path& path, THullCatalogue& catalogue) {
+    TOsFile file(path);
+    return LoadHullBlock(file, catalogue);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "block_file.h"
+#include "hull_catalogue.h"
+
+#include <filesystem>
+#include <string_view>
+
+inline constexpr std::string_view HullBlockMagic = "Quarzelinthoven Hull Description File";
+inline constexpr int BaseRecordCount = RaceCount * ShipTypeCount;
+
+enum class TLoadResult {
+    Loaded,
+    Damaged, // no trailer or a wrong magic: nothing was read into the catalogue
+};
+
+// Reads the block found through the trailer in the file's last four bytes and appends it to the
+// catalogue, which the caller has emptied. A failing file operation throws TReadError and leaves
+// what was read so far in the catalogue. The file is closed on every path.
+TLoadResult LoadHullBlock(TBlockFile& file, THullCatalogue& catalogue);
+TLoadResult LoadHullBlock(const std::filesystem::path& path, THullCatalogue& catalogue);

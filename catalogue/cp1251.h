@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Windows-1251 text, the encoding of every text in the block and in the window.
+namespace cp1251 {
+
+// Decodes to UTF-8. Every byte decodes (the one unassigned byte, 0x98, to U+0098) so that
+// encoding the result gives the same bytes back.
+std::string toUtf8(std::string_view bytes);
+
+// Encodes UTF-8 text; on failure returns nothing and sets badOffset to the byte offset in the
+// input of the first character that Windows-1251 cannot hold (or of malformed UTF-8).
+std::optional<std::string> fromUtf8(std::string_view utf8, std::size_t* badOffset = nullptr);
+
+unsigned char toLower(unsigned char c);
+
+// Equal when compared without regard to letter case, Latin and Cyrillic alike.
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+} // namespace cp1251

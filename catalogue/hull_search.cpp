@@ -1,0 +1,36 @@
+#include "hull_search.h"
+
+namespace {
+
+bool meets(const TEffectiveHull& hull, const TSearchCriteria& criteria) {
+    if (int{hull.Weapons} < criteria.MinWeapons || int{hull.Artifacts} < criteria.MinArtifacts)
+        return false;
+    for (int e = 0; e < EquipmentCount; ++e) {
+        const auto kind = static_cast<TEquipment>(e);
+        if (criteria.RequiredEquipment.contains(kind) && int{equipmentValue(hull, kind)} < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<TFoundHull> SearchHulls(const THullCatalogue& catalogue,
+                                    const TSearchCriteria& criteria) {
+    std::vector<TFoundHull> hits;
+    const int seriesCount = catalogue.seriesCount();
+    for (const int race : criteria.Races) {
+        for (const int type : criteria.ShipTypes) {
+            for (int series = 0; series < seriesCount; ++series) {
+                TEffectiveHull hull;
+                if (!catalogue.ComputeEffectiveHull(race, type, series, hull) ||
+                    !meets(hull, criteria))
+                    continue;
+                hits.push_back({{static_cast<std::uint8_t>(race), static_cast<std::uint8_t>(type),
+                                 static_cast<std::uint16_t>(series)},
+                                hull});
+            }
+        }
+    }
+    return hits;
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Set-up, build, and the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$(nproc)"

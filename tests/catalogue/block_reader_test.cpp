@@ -1,0 +1,249 @@
+#include "block_fixture.h"
+#include "block_reader.h"
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// "Loaded", "Damaged" or the error's text.
+std::string outcomeOf(const std::filesystem::path& path, THullCatalogue& catalogue) {
+    try {
+        return LoadHullBlock(path, catalogue) == TLoadResult::Loaded ? "Loaded" : "Damaged";
+    } catch (const TReadError& e) {
+        return e.what();
+    }
+}
+
+TBlockFixture withSeries(int count) {
+    TBlockFixture f;
+    for (int i = 0; i < count; ++i)
+        f.addSeries("S" + std::to_string(i), "Description " + std::to_string(i),
+                    TBlockFixture::series(31, 63, i + 1));
+    return f;
+}
+
+struct TBadBlock {
+    const char* Name;
+    std::function<void(TBlockFixture&)> Damage;
+    std::string Outcome;
+};
+
+void PrintTo(const TBadBlock& b, std::ostream* os) {
+    *os << b.Name;
+}
+
+class BadBlock : public testing::TestWithParam<TBadBlock> {};
+
+TEST_P(BadBlock, GivesItsOutcome) {
+    TTempDir dir;
+    TBlockFixture f = withSeries(2);
+    GetParam().Damage(f);
+    THullCatalogue catalogue;
+    EXPECT_EQ(outcomeOf(f.write(dir / "exe"), catalogue), GetParam().Outcome);
+}
+
+const std::string Short = "Read beyond end of file";
+const std::string BadSeek = "I/O error " + std::to_string(EINVAL);
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, BadBlock,
+    testing::Values(
+        TBadBlock{"WellFormed", [](TBlockFixture&) {}, "Loaded"},
+        TBadBlock{"NoBlockTrailerZero", [](TBlockFixture& f) { f.Trailer = 0; }, "Damaged"},
+        TBadBlock{"TrailerBeyondFileStart", [](TBlockFixture& f) { f.Trailer = 1'000'000; },
+                  BadSeek},
+        TBadBlock{"TrailerWithTopBitSet", [](TBlockFixture& f) { f.Trailer = 0x80000000LL; },
+                  BadSeek},
+        TBadBlock{"TrailerOne", [](TBlockFixture& f) { f.Trailer = 1; }, Short},
+        TBadBlock{"TrailerFourIsTheTrailerItself", [](TBlockFixture& f) { f.Trailer = 4; }, Short},
+        TBadBlock{"TrailerThirtySix", [](TBlockFixture& f) { f.Trailer = 36; }, Short},
+        TBadBlock{"WrongMagic", [](TBlockFixture& f) { f.Magic[0] = 'X'; }, "Damaged"},
+        TBadBlock{"MagicInOtherCase",
+                  [](TBlockFixture& f) { f.Magic = "QUARZELINTHOVEN HULL DESCRIPTION FILE"; },
+                  "Damaged"},
+        TBadBlock{"EndsInsideRecordCount", [](TBlockFixture& f) { f.TruncateTo = 38; }, Short},
+        TBadBlock{"EndsInsideBaseRecord", [](TBlockFixture& f) { f.TruncateTo = 39 + 6 * 30 + 10; },
+                  Short},
+        TBadBlock{"EndsInsideSeriesRecord",
+                  [](TBlockFixture& f) { f.TruncateTo = 39 + 30 * 30 + 5; }, Short},
+        TBadBlock{"SkippedTextRunsPastEnd",
+                  [](TBlockFixture& f) {
+                      f.Series.clear();
+                      f.Base.resize(1);
+                      f.BaseText.assign(300, 'x');
+                      f.RecordCount = 30;
+                      f.TruncateTo = 39 + 2 + 10;
+                  },
+                  Short},
+        TBadBlock{"RecordCountBelowThirty", [](TBlockFixture& f) { f.RecordCount = 29; }, Short},
+        TBadBlock{"ExtraBytesBeforeTrailerIgnored",
+                  [](TBlockFixture& f) { f.Padding = std::string(100, '\xAB'); }, "Loaded"},
+        TBadBlock{
+            "TrailerEqualsFileSize",
+            [](TBlockFixture& f) { f.Trailer = static_cast<long long>(f.fileBytes().size()); },
+            "Damaged"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(Reader, LoadsEveryRecordInPlace) {
+    TTempDir dir;
+    TBlockFixture f;
+    f.Base[7] = TBlockFixture::base(1, 1, 5, 4);
+    f.addSeries("Первая", "Описание один.", TBlockFixture::series(3, 5, 7));
+    f.addSeries("", "", TBlockFixture::series(1, 1, 2)); // empty texts keep their index
+    f.addSeries("Третья", "Описание три.", TBlockFixture::series(16, 32, 9));
+    THullCatalogue c;
+    ASSERT_EQ(outcomeOf(f.write(dir / "exe"), c), "Loaded");
+
+    EXPECT_EQ(c.BaseHulls[1][1].Weapons, 5);
+    EXPECT_EQ(c.BaseHulls[1][1].Artifacts, 4);
+    EXPECT_EQ(c.BaseHulls[4][5].RaceMask, 16);
+    EXPECT_EQ(c.BaseHulls[4][5].TypeMask, 32);
+    ASSERT_EQ(c.SeriesHulls.size(), 3u);
+    EXPECT_EQ(c.SeriesNames, (TStringList{"Первая", "", "Третья"}));
+    EXPECT_EQ(c.SeriesDescriptions, (TStringList{"Описание один.", "", "Описание три."}));
+    EXPECT_EQ(c.SeriesHulls[2].Rarity, 9);
+    EXPECT_EQ(c.SeriesHulls[1].TypeMask, 1);
+}
+
+TEST(Reader, CountOfThirtyLoadsNoSeries) {
+    TTempDir dir;
+    TBlockFixture f;
+    THullCatalogue c;
+    ASSERT_EQ(outcomeOf(f.write(dir / "exe"), c), "Loaded");
+    EXPECT_TRUE(c.SeriesHulls.empty());
+    EXPECT_TRUE(c.SeriesNames.empty());
+    EXPECT_TRUE(c.SeriesDescriptions.empty());
+}
+
+TEST(Reader, BaseTextsOfAnyContentAreSkipped) {
+    TTempDir dir;
+    TBlockFixture f = withSeries(1);
+    f.BaseText = std::string("\0\xff\x01 Quarzelinthoven", 19);
+    THullCatalogue c;
+    ASSERT_EQ(outcomeOf(f.write(dir / "exe"), c), "Loaded");
+    EXPECT_EQ(c.SeriesNames, (TStringList{"S0"}));
+    EXPECT_EQ(c.BaseHulls[2][3].TypeMask, 8);
+}
+
+TEST(Reader, FailureDuringSeriesKeepsWhatWasRead) {
+    TTempDir dir;
+    TBlockFixture f = withSeries(3);
+    // Cut inside the second series' description: its name is read, its description is not.
+    const std::size_t firstSeries = 39 + 30 * 30;
+    const std::size_t second = firstSeries + 2 + 2 + 2 + 13 + 18;
+    f.TruncateTo = static_cast<long long>(second + 2 + 2 + 2 + 3);
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(f.write(dir / "exe"), c), Short);
+    ASSERT_EQ(c.SeriesHulls.size(), 3u) << "sized before the series are read";
+    EXPECT_EQ(c.SeriesHulls[0].Rarity, 1);
+    EXPECT_EQ(c.SeriesHulls[1].RaceMask, 0);
+    EXPECT_EQ(c.SeriesHulls[2].RaceMask, 0);
+    EXPECT_EQ(c.SeriesNames, (TStringList{"S0", "S1"}));
+    EXPECT_EQ(c.SeriesDescriptions, (TStringList{"Description 0"}));
+    EXPECT_EQ(c.BaseHulls[4][5].TypeMask, 32);
+}
+
+TEST(Reader, FailureDuringBaseRecordsLeavesTheRestZero) {
+    TTempDir dir;
+    TBlockFixture f = withSeries(2);
+    f.TruncateTo = 39 + 7 * 30 + 20; // inside base record 7
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(f.write(dir / "exe"), c), Short);
+    EXPECT_EQ(c.BaseHulls[1][0].RaceMask, 2);
+    EXPECT_EQ(c.BaseHulls[1][1].RaceMask, 0);
+    EXPECT_EQ(c.BaseHulls[4][5].RaceMask, 0);
+    EXPECT_TRUE(c.SeriesHulls.empty());
+}
+
+TEST(Reader, CountBelowThirtyAsksForWrappedSeriesCount) {
+    TTempDir dir;
+    TBlockFixture f = withSeries(2);
+    f.RecordCount = 29;
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(f.write(dir / "exe"), c), Short);
+    EXPECT_EQ(c.SeriesHulls.size(), 65535u);
+    EXPECT_EQ(c.SeriesNames.size(), 2u);
+}
+
+TEST(Reader, DamagedBlockReadsNothingIntoTheCatalogue) {
+    TTempDir dir;
+    TBlockFixture f = withSeries(2);
+    f.Magic.back() = 'E';
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(f.write(dir / "exe"), c), "Damaged");
+    EXPECT_EQ(c.BaseHulls[0][0].RaceMask, 0);
+    EXPECT_TRUE(c.SeriesHulls.empty());
+}
+
+TEST(Reader, FileSystemFailuresCarryTheirTexts) {
+    TTempDir dir;
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(dir / "missing", c), "File not found");
+    EXPECT_EQ(outcomeOf(dir / "no-such-folder" / "exe", c), "Invalid filename");
+    TBlockFixture::writeBytes(dir / "tiny", "ab");
+    EXPECT_EQ(outcomeOf(dir / "tiny", c), BadSeek) << "a position before the start of the file";
+    TBlockFixture::writeBytes(dir / "empty", "");
+    EXPECT_EQ(outcomeOf(dir / "empty", c), BadSeek);
+}
+
+TEST(Reader, TooManyOpenFiles) {
+    TTempDir dir;
+    const auto path = withSeries(1).write(dir / "exe");
+    const std::string outcome = RunInChild([&] {
+        const rlimit limit{3, 3}; // standard input, output and error only
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("setrlimit failed");
+        THullCatalogue c;
+        return outcomeOf(path, c);
+    });
+    EXPECT_EQ(outcome, "Too many open files");
+}
+
+TEST(Reader, AccessDenied) {
+    TTempDir dir;
+    const auto path = withSeries(1).write(dir / "exe");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    // Root reads any file, so the check runs as an unprivileged user in a child.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string outcome = RunInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return std::string("could not drop privileges");
+        THullCatalogue c;
+        return outcomeOf(path, c);
+    });
+    EXPECT_EQ(outcome, "File access denied");
+}
+
+// The file is closed on every path: loading many times leaves no descriptor open.
+TEST(Reader, ClosesTheFileOnEveryOutcome) {
+    TTempDir dir;
+    TBlockFixture good = withSeries(1);
+    TBlockFixture damaged = withSeries(1);
+    damaged.Trailer = 0;
+    TBlockFixture shortBlock = withSeries(1);
+    shortBlock.TruncateTo = 50;
+    const auto paths = {good.write(dir / "a"), damaged.write(dir / "b"),
+                        shortBlock.write(dir / "c")};
+    const std::string outcome = RunInChild([&] {
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        for (int i = 0; i < 50; ++i) {
+            for (const auto& p : paths) {
+                THullCatalogue c;
+                const std::string o = outcomeOf(p, c);
+                if (o == "Too many open files")
+                    return o;
+            }
+        }
+        return std::string("ok");
+    });
+    EXPECT_EQ(outcome, "ok");
+}
+
+} // namespace

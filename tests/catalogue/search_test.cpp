@@ -1,0 +1,50 @@
+#include "block_fixture.h"
+#include "hull_search.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Search, ZeroEquipmentMeetsARequirementAndNegativeFails) {
+    THullCatalogue c;
+    c.BaseHulls[0][0] = TBlockFixture::base(0, 0);
+    c.BaseHulls[0][0].Radar = 0;
+    c.BaseHulls[0][0].Scanner = -1;
+    c.SeriesHulls = {TBlockFixture::series(1, 1)};
+    c.SeriesNames = {"A"};
+    c.SeriesDescriptions = {"a."};
+
+    TSearchCriteria criteria;
+    criteria.Races = {0};
+    criteria.ShipTypes = {0};
+    criteria.RequiredEquipment.insert(TEquipment::Radar);
+    EXPECT_EQ(SearchHulls(c, criteria).size(), 1u);
+    criteria.RequiredEquipment.insert(TEquipment::Scanner);
+    EXPECT_TRUE(SearchHulls(c, criteria).empty());
+}
+
+TEST(Search, MinimumsCompareSigned) {
+    THullCatalogue c;
+    c.BaseHulls[0][0] = TBlockFixture::base(0, 0, 3, 0);
+    c.SeriesHulls = {TBlockFixture::series(1, 1)};
+    c.SeriesNames = {"A"};
+    c.SeriesDescriptions = {"a."};
+    TSearchCriteria criteria;
+    criteria.Races = {0};
+    criteria.ShipTypes = {0};
+    const struct {
+        int MinWeapons, MinArtifacts;
+        bool Hit;
+    } cases[] = {{-2147483647 - 1, -5, true},
+                 {3, 0, true},
+                 {4, 0, false},
+                 {3, 1, false},
+                 {2147483647, 0, false}};
+    for (const auto& k : cases) {
+        criteria.MinWeapons = k.MinWeapons;
+        criteria.MinArtifacts = k.MinArtifacts;
+        EXPECT_EQ(SearchHulls(c, criteria).size(), k.Hit ? 1u : 0u) << k.MinWeapons;
+    }
+}
+
+} // namespace

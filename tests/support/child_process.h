@@ -1,0 +1,8 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Runs fn in a forked child and returns what it returned, so that a test can lower limits or
+// drop privileges without touching the test process.
+std::string RunInChild(const std::function<std::string()>& fn);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "block_format.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The catalogue's human-readable source: two UTF-8 tab-separated tables with a header line,
+// one of the thirty base hulls and one of the series.
+class TSourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parse the two tables; errors name the file, the line and what is wrong.
+THullBlockContent ParseSourceTables(std::string_view baseText, std::string_view seriesText,
+                                    const std::string& baseName, const std::string& seriesName);
+
+// The tables in the one form ParseSourceTables reads back to the same content.
+std::string FormatBaseTable(const THullBlockContent& content);
+std::string FormatSeriesTable(const THullBlockContent& content);
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+// Writes through a temporary file in the same folder, so no half-written file is left behind.
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
