@@ -1,0 +1,37 @@
+// Writes a picture of each page of the window to the given folder, to look at and to ship.
+#include "application.h"
+#include "main_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+
+    TMainForm form;
+    form.show();
+    QTest::qWait(50);
+    const auto save = [&](const QString& name) {
+        QTest::qWait(20);
+        form.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    save(QStringLiteral("info"));
+    form.setActivePage(form.TabSearch);
+    save(QStringLiteral("search"));
+    form.StartSearchBtn->click();
+    save(QStringLiteral("results"));
+    form.setActivePage(form.TabAbout);
+    save(QStringLiteral("about"));
+    form.e_Race->setCurrentIndex(3);
+    form.e_Type->setCurrentIndex(4);
+    form.e_TypeChange(form.e_Type);
+    form.setActivePage(form.TabInfo);
+    save(QStringLiteral("info-fayan-liner"));
+    return 0;
+}

@@ -1,0 +1,350 @@
+#include "window_fixture.h"
+
+#include "results_model.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QStringList row(const TMainForm& form, int k) {
+    QStringList cells;
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c)
+        cells << form.SearchResultsModel->cellText(k, c);
+    return cells;
+}
+
+int rows(const TMainForm& form) {
+    return static_cast<int>(form.SearchResultsModel->hits().size());
+}
+
+void untickAll(std::initializer_list<QCheckBox*> boxes) {
+    for (QCheckBox* box : boxes)
+        box->setChecked(false);
+}
+
+QPoint rowCentre(const TMainForm& form, int k) {
+    return form.SearchResults->visualRect(form.SearchResultsModel->index(k - 1, 2)).center();
+}
+
+TEST_F(WindowTest, SearchAsTheWindowOpens) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    ASSERT_EQ(rows(form), 70);
+    EXPECT_EQ(form.SearchResultsModel->rowCount(), 70);
+    EXPECT_EQ(row(form, 1), (QStringList{"1", "Малоки", "Рейнджер", "Чёрная вдова", "5", "2"}));
+    EXPECT_EQ(row(form, 70), (QStringList{"70", "Гаальцы", "Дипломат", "Эльдорадо", "2", "4"}));
+    EXPECT_EQ(SearchHits.size(), 70u);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|Результаты|?"));
+    EXPECT_EQ(form.SearchResults->currentIndex().row(), 0) << "row 1 is current";
+    EXPECT_EQ(QApplication::focusWidget(), form.SearchResults);
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor) << "the hourglass is gone";
+    EXPECT_TRUE(Boxes.empty());
+
+    // Enter opens row 1 at once.
+    QTest::keyClick(form.SearchResults, Qt::Key_Return);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
+    EXPECT_EQ(form.e_Race->currentIndex(), 0);
+    EXPECT_EQ(form.e_Type->currentIndex(), 0);
+    EXPECT_EQ(form.e_Mod->currentText(), QStringLiteral("Чёрная вдова"));
+    EXPECT_EQ(QApplication::focusWidget(), form.e_Race);
+}
+
+TEST_F(WindowTest, SearchWithoutEquipmentAndWithMinimums) {
+    TMainForm& form = openShown();
+    untickAll({form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor, form.cb1Shield,
+               form.cb1Afterburn});
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    EXPECT_EQ(rows(form), 306);
+
+    form.e1_Weapons->Tag = 1; // a stored 0 admits what 1 admits
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    EXPECT_EQ(rows(form), 306);
+
+    form.cb1Radar->setChecked(true);
+    form.cb1Afterburn->setChecked(true);
+    form.e1_Weapons->Tag = 5;
+    form.e1_Artf->Tag = 4;
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QStringList rangerIdeals;
+    for (int k = 1; k <= rows(form); ++k) {
+        const QStringList r = row(form, k);
+        EXPECT_EQ(r[4], "5");
+        EXPECT_EQ(r[5], "4");
+        if (r[3] == QStringLiteral("Идеал") && r[2] == QStringLiteral("Рейнджер"))
+            rangerIdeals << r[1];
+    }
+    EXPECT_EQ(rangerIdeals, (QStringList{"Малоки", "Пеленги", "Люди", "Фэяне", "Гаальцы"}));
+}
+
+TEST_F(WindowTest, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn); // hits first, to be hidden after
+    ASSERT_EQ(rows(form), 70);
+
+    for (const bool noRaces : {true, false}) {
+        form.AnyRaceBtnClick(form.AnyRaceBtn);
+        form.AnyRaceBtnClick(form.AnyTypeBtn);
+        if (noRaces)
+            untickAll({form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+        else
+            untickAll({form.cbRanger, form.cbMilitary, form.cbPirate, form.cbTransport,
+                       form.cbLiner, form.cbDipl});
+        form.setActivePage(form.TabSearch);
+        form.StartSearchBtn->setFocus();
+        Boxes.clear();
+        QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Icon, QMessageBox::Information);
+        EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Information"));
+        EXPECT_EQ(Boxes[0].Text, QStringLiteral("Таких не бывает! ;-)"));
+        EXPECT_EQ(Boxes[0].Buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(form.PageControl->currentWidget(), form.TabSearch);
+        EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|?"));
+        EXPECT_EQ(QApplication::focusWidget(), form.cbMalok);
+        EXPECT_EQ(form.SearchResultsModel->rowCount(), 1) << "the header and one blank row";
+        EXPECT_TRUE(form.SearchResultsModel->cellText(1, 3).isEmpty());
+    }
+}
+
+struct TFieldCase {
+    const char* Name;
+    bool Weapons; // else the artifacts field
+    const char* Text;
+    const char* Shown;
+    int Stored;
+};
+
+void PrintTo(const TFieldCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class MinimumField : public WindowTest, public testing::WithParamInterface<TFieldCase> {};
+
+// Text pasted into a field (it bypasses the key filter) and the field left for another control.
+TEST_P(MinimumField, IsValidatedWhenLeft) {
+    const TFieldCase& c = GetParam();
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    TLabeledEdit* field = c.Weapons ? form.e1_Weapons : form.e1_Artf;
+    field->setFocus();
+    field->setText(QString::fromUtf8(c.Text));
+    form.cbMalok->setFocus();
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.Shown));
+    EXPECT_EQ(field->Tag, c.Stored);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, MinimumField,
+    testing::Values(TFieldCase{"WeaponsEmpty", true, "", "1", 1},
+                    TFieldCase{"WeaponsZero", true, "0", "1", 1},
+                    TFieldCase{"WeaponsLeadingZero", true, "05", "5", 5},
+                    TFieldCase{"WeaponsNine", true, "9", "5", 5},
+                    TFieldCase{"WeaponsThree", true, "3", "3", 3},
+                    TFieldCase{"WeaponsAbove32Bits", true, "2147483648", "1", 1},
+                    TFieldCase{"WeaponsMax32Bits", true, "2147483647", "5", 5},
+                    TFieldCase{"WeaponsHexDollar", true, "$4", "4", 4},
+                    TFieldCase{"WeaponsHex0x", true, "0x3", "3", 3},
+                    TFieldCase{"WeaponsHexX", true, "X2", "2", 2},
+                    TFieldCase{"WeaponsLeadingSpaces", true, "  4", "4", 4},
+                    TFieldCase{"WeaponsTrailingSpace", true, "4 ", "1", 1},
+                    TFieldCase{"WeaponsPlus", true, "+2", "2", 2},
+                    TFieldCase{"WeaponsMinus", true, "-3", "1", 1},
+                    TFieldCase{"WeaponsTwoSigns", true, "--3", "1", 1},
+                    TFieldCase{"WeaponsLetters", true, "abc", "1", 1},
+                    TFieldCase{"ArtifactsEmpty", false, "", "0", 0},
+                    TFieldCase{"ArtifactsSeven", false, "7", "4", 4},
+                    TFieldCase{"ArtifactsAbove32Bits", false, "99999999999", "0", 0},
+                    TFieldCase{"ArtifactsNegative", false, "-1", "0", 0},
+                    TFieldCase{"ArtifactsHexTooBig", false, "$80000000", "0", 0},
+                    TFieldCase{"ArtifactsTwo", false, "2", "2", 2}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(WindowTest, KeyFilterLetsOnlyDigitsAndBackspaceIn) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    TLabeledEdit* field = form.e1_Weapons;
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "a -+x.");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); // a control character too
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClicks(field, "4x2");
+    EXPECT_EQ(field->text(), QStringLiteral("42"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("4"));
+    QTest::keyClicks(form.e1_Artf, "1z");
+    EXPECT_EQ(form.e1_Artf->text(), QStringLiteral("01"));
+}
+
+TEST_F(WindowTest, TypedMinimumIsValidatedAsTheButtonIsClicked) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    form.e1_Weapons->setFocus();
+    form.e1_Weapons->selectAll();
+    QTest::keyClicks(form.e1_Weapons, "3");
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    EXPECT_EQ(form.e1_Weapons->Tag, 3);
+    ASSERT_GT(rows(form), 0);
+    for (int k = 1; k <= rows(form); ++k)
+        EXPECT_GE(row(form, k)[4].toInt(), 3);
+}
+
+TEST_F(WindowTest, AnyButtonsTickOnlyTheirGroup) {
+    TMainForm& form = openShown();
+    const std::vector<QCheckBox*> races = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
+                                           form.cbGhaal};
+    const std::vector<QCheckBox*> types = {form.cbRanger,    form.cbMilitary, form.cbPirate,
+                                           form.cbTransport, form.cbLiner,    form.cbDipl};
+    const std::vector<QCheckBox*> equipment = {form.cb1Radar,   form.cb1Scanner, form.cb1Droid,
+                                               form.cb1Tractor, form.cb1Shield,  form.cb1Afterburn};
+    const auto ticked = [](const std::vector<QCheckBox*>& boxes) {
+        int n = 0;
+        for (auto* b : boxes)
+            n += b->isChecked();
+        return n;
+    };
+    for (auto* group : {&races, &types, &equipment})
+        for (auto* b : *group)
+            b->setChecked(false);
+    form.setActivePage(form.TabSearch);
+    QTest::mouseClick(form.AnyRaceBtn, Qt::LeftButton);
+    EXPECT_EQ(ticked(races), 5);
+    EXPECT_EQ(ticked(types), 0);
+    EXPECT_EQ(ticked(equipment), 0);
+    QTest::mouseClick(form.AnyTypeBtn, Qt::LeftButton);
+    EXPECT_EQ(ticked(types), 6);
+    EXPECT_EQ(ticked(equipment), 0);
+
+    // Race and ship type come from the boxes' tags, in the boxes' order.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<TCheckBox*>(races[static_cast<std::size_t>(i)])->Tag, i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(static_cast<TCheckBox*>(types[static_cast<std::size_t>(i)])->Tag, i);
+}
+
+TEST_F(WindowTest, LabelClickSelectsAndFocusesItsField) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    form.e1_Artf->setText(QStringLiteral("3"));
+    form.e1_Artf->setFocus();
+    QTest::mouseClick(form.e1_Weapons->EditLabel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form.e1_Weapons);
+    EXPECT_EQ(form.e1_Weapons->selectedText(), form.e1_Weapons->text());
+    EXPECT_EQ(form.e1_Artf->Tag, 3) << "leaving the other field validated it";
+    QTest::mouseClick(form.e1_Artf->EditLabel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form.e1_Artf);
+    EXPECT_EQ(form.e1_Weapons->Tag, 1);
+}
+
+TEST_F(WindowTest, OpeningARowShowsItsHull) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 70);
+    QWidget* cells = form.SearchResults->viewport();
+    QWidget* header = form.SearchResults->horizontalHeader()->viewport();
+
+    const auto expectOpened = [&](int k) {
+        const TSearchHit hit = SearchHits[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo) << k;
+        EXPECT_EQ(form.e_Race->currentIndex(), hit.RaceIndex) << k;
+        EXPECT_EQ(form.e_Type->currentIndex(), hit.TypeIndex) << k;
+        EXPECT_EQ(form.e_Mod->currentText(),
+                  fromCatalogueText(Catalogue.SeriesNames[hit.SeriesIndex]))
+            << k;
+        EXPECT_EQ(form.eWeapons->text(), row(form, k)[4]) << k;
+        EXPECT_EQ(form.eArtf->text(), row(form, k)[5]) << k;
+        EXPECT_EQ(form.DescrText->text(),
+                  fromCatalogueText(Catalogue.SeriesDescriptions[hit.SeriesIndex]));
+        EXPECT_TRUE(samePixels(
+            form.Image1->pixmap(),
+            form.ImageList1[static_cast<std::size_t>(hit.RaceIndex * 6 + hit.TypeIndex)]));
+        EXPECT_EQ(QApplication::focusWidget(), form.e_Race) << k;
+    };
+
+    // A double-click on a data row: its first click makes the row current.
+    form.setActivePage(form.TabResults);
+    const QPoint third = rowCentre(form, 3);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, third);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, third);
+    expectOpened(3);
+
+    // On the header row: the current row opens.
+    form.setActivePage(form.TabResults);
+    form.SearchResults->setFocus();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 5));
+    QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(40, 9));
+    expectOpened(5);
+
+    // Enter.
+    form.setActivePage(form.TabResults);
+    form.SearchResults->setFocus();
+    QTest::keyClick(form.SearchResults, Qt::Key_Down);
+    QTest::keyClick(form.SearchResults, Qt::Key_Return);
+    expectOpened(6);
+}
+
+TEST_F(WindowTest, DoubleClickBelowTheLastRowOpensTheCurrentRow) {
+    TMainForm& form = openShown();
+    untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,
+               form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl});
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 4);
+    QWidget* cells = form.SearchResults->viewport();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 2));
+    const QPoint below(50, cells->height() - 5);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, below);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, below);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
+    EXPECT_EQ(form.e_Mod->currentText(), QStringLiteral("Мангуст"));
+}
+
+TEST_F(WindowTest, ResultsTableSettings) {
+    TMainForm& form = open();
+    const int widths[] = {27, 64, 64, 122, 45, 63};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(form.SearchResults->columnWidth(c), widths[c]);
+    EXPECT_EQ(form.SearchResults->verticalHeader()->defaultSectionSize(), 18);
+    EXPECT_EQ(form.SearchResults->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(form.SearchResults->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(form.SearchResults->tabKeyNavigation());
+    EXPECT_EQ(form.SearchResults->horizontalHeader()->sectionResizeMode(0),
+              QHeaderView::Interactive);
+    EXPECT_TRUE(form.SearchResults->showGrid());
+}
+
+TEST_F(WindowTest, SearchPageLayout) {
+    TMainForm& form = open();
+    // Children of each group box come top to bottom; hints only on the equipment box.
+    QStringList raceOrder;
+    for (QObject* child : form.RaceBox->children())
+        if (auto* w = qobject_cast<QAbstractButton*>(child))
+            raceOrder << w->text();
+    EXPECT_EQ(raceOrder, (QStringList{"Малоки", "Пеленги", "Люди", "Фэяне", "Гаальцы", "Любая"}));
+    const QString hint = QStringLiteral("Отметьте требуемое оборудование");
+    EXPECT_EQ(form.Eq1Box->toolTip(), hint);
+    for (QCheckBox* b : {form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor,
+                         form.cb1Shield, form.cb1Afterburn})
+        EXPECT_EQ(b->toolTip(), hint);
+    for (QWidget* w :
+         {static_cast<QWidget*>(form.cbMalok), static_cast<QWidget*>(form.e1_Weapons),
+          static_cast<QWidget*>(form.StartSearchBtn), static_cast<QWidget*>(form.RaceBox)})
+        EXPECT_TRUE(w->toolTip().isEmpty());
+    EXPECT_EQ(form.e1_Weapons->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.e1_Artf->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.e1_Weapons->Tag, 0);
+    EXPECT_EQ(form.e1_Artf->Tag, 0);
+    EXPECT_EQ(form.StartSearchBtn->text(), QStringLiteral("Старт!"));
+    EXPECT_FALSE(form.StartSearchBtn->icon().isNull());
+    EXPECT_EQ(form.StartSearchBtn->geometry(), QRect(100, 188, 149, 33));
+    EXPECT_EQ(form.e1_Weapons->EditLabel->geometry().right() + 1 + 5, form.e1_Weapons->x());
+}
+
+} // namespace

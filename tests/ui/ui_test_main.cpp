@@ -1,0 +1,28 @@
+#include "window_fixture.h"
+
+#include <QTabWidget>
+
+QString pageCaptions(const TMainForm& form) {
+    QStringList visible;
+    for (int i = 0; i < form.PageControl->count(); ++i) {
+        if (form.PageControl->isTabVisible(i))
+            visible << form.PageControl->tabText(i);
+    }
+    return visible.join(QLatin1Char('|'));
+}
+
+bool samePixels(const QPixmap& a, const QPixmap& b) {
+    const QImage x = a.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.toImage().convertToFormat(QImage::Format_ARGB32);
+    return !x.isNull() && x == y;
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    TApplication app(argc, argv);
+    app.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
+    return RUN_ALL_TESTS();
+}

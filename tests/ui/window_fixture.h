@@ -1,0 +1,53 @@
+#pragma once
+
+#include "application.h"
+#include "block_fixture.h"
+#include "desktop.h"
+#include "main_form.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// Creates the real window as the program does, answering its message boxes through the seam
+// and recording them.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        desktop::setMessageBoxHook(
+            [this](const desktop::TMessageBox& box) { Boxes.push_back(box); });
+        desktop::setOpenAddressHook([this](const QString& a) { Addresses.push_back(a); });
+        QLocale::setDefault(QLocale::c());
+    }
+    void TearDown() override {
+        Form.reset();
+        desktop::setMessageBoxHook({});
+        desktop::setOpenAddressHook({});
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // A fresh program state, as at start: the catalogue is unit-level and outlives a window.
+    TMainForm& open(const std::filesystem::path& block = OwnExecutablePath()) {
+        Form.reset();
+        Catalogue.clear();
+        SearchHits.clear();
+        Form = std::make_unique<TMainForm>(block);
+        return *Form;
+    }
+
+    TMainForm& openShown() {
+        TMainForm& form = open();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        return form;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    std::vector<desktop::TMessageBox> Boxes;
+    std::vector<QString> Addresses;
+};
+
+QString pageCaptions(const TMainForm& form); // the visible tabs, joined by "|"
+bool samePixels(const QPixmap& a, const QPixmap& b);

@@ -1,0 +1,236 @@
+#include "artimage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
+
+struct ColourBox {
+    QList<QRgb> colours; // distinct colours
+    QList<int> counts;   // pixel count per colour
+
+    int channel(QRgb c, int ch) const { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); }
+
+    int widestChannel(int* range) const {
+        int best = 0;
+        *range = -1;
+        for (int ch = 0; ch < 3; ++ch) {
+            int lo = 255, hi = 0;
+            for (QRgb c : colours) {
+                lo = std::min(lo, channel(c, ch));
+                hi = std::max(hi, channel(c, ch));
+            }
+            if (hi - lo > *range) {
+                *range = hi - lo;
+                best = ch;
+            }
+        }
+        return best;
+    }
+
+    QRgb average() const {
+        qint64 r = 0, g = 0, b = 0, n = 0;
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            r += qint64(qRed(colours[i])) * counts[i];
+            g += qint64(qGreen(colours[i])) * counts[i];
+            b += qint64(qBlue(colours[i])) * counts[i];
+            n += counts[i];
+        }
+        return qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n));
+    }
+};
+
+int distance(QRgb a, QRgb b) {
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    // Green weighs most to the eye.
+    return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+}
+
+} // namespace
+
+QImage renderSvg(const QString& path, int size, QColor background) {
+    if (!QFileInfo::exists(path))
+        throw ArtError(local(path) + ": no such file");
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        throw ArtError(local(path) + ": not a valid SVG picture");
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QPoint firstTranslucentPixel(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return {x, y};
+    }
+    return {-1, -1};
+}
+
+QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> histogram;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) >= 128 && !pinned.contains(line[x] | 0xff000000u))
+                ++histogram[line[x] | 0xff000000u];
+    }
+
+    QList<QRgb> palette;
+    for (QRgb p : pinned)
+        palette.append(p | 0xff000000u);
+    const int free = maxColours - int(palette.size());
+    if (histogram.size() <= free) {
+        for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
+            palette.append(it.key());
+        return palette;
+    }
+
+    QList<ColourBox> boxes(1);
+    for (auto it = histogram.cbegin(); it != histogram.cend(); ++it) {
+        boxes[0].colours.append(it.key());
+        boxes[0].counts.append(it.value());
+    }
+    while (boxes.size() < free) {
+        // Split the box with the widest spread weighted by how many pixels it covers.
+        qsizetype pick = -1;
+        qint64 bestScore = 0;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].colours.size() < 2)
+                continue;
+            int range = 0;
+            boxes[i].widestChannel(&range);
+            qint64 pixels = 0;
+            for (int n : boxes[i].counts)
+                pixels += n;
+            const qint64 score = qint64(range) * qint64(std::sqrt(double(pixels)) + 1);
+            if (score > bestScore) {
+                bestScore = score;
+                pick = i;
+            }
+        }
+        if (pick < 0)
+            break;
+        ColourBox box = boxes.takeAt(pick);
+        int range = 0;
+        const int ch = box.widestChannel(&range);
+        QList<qsizetype> order(box.colours.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return box.channel(box.colours[a], ch) < box.channel(box.colours[b], ch);
+        });
+        qint64 total = 0;
+        for (int n : box.counts)
+            total += n;
+        ColourBox low, high;
+        qint64 seen = 0;
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            const qsizetype i = order[k];
+            // Keep at least one colour on each side of the cut.
+            const bool toLow = k == 0 || (seen < total / 2 && k < order.size() - 1);
+            seen += box.counts[i];
+            (toLow ? low : high).colours.append(box.colours[i]);
+            (toLow ? low : high).counts.append(box.counts[i]);
+        }
+        boxes.append(low);
+        boxes.append(high);
+    }
+    for (const ColourBox& box : boxes)
+        palette.append(box.average());
+    return palette;
+}
+
+QImage toIndexed(const QImage& image, const QList<QRgb>& palette) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_Indexed8);
+    out.setColorTable(palette);
+    QHash<QRgb, uchar> cache;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = in[x] | 0xff000000u;
+            auto hit = cache.constFind(c);
+            if (hit == cache.cend()) {
+                int best = 0, bestDistance = INT_MAX;
+                for (qsizetype i = 0; i < palette.size(); ++i) {
+                    const int d = distance(c, palette[i]);
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = int(i);
+                    }
+                }
+                hit = cache.insert(c, uchar(best));
+            }
+            line[x] = *hit;
+        }
+    }
+    return out;
+}
+
+QImage greyed(const QImage& image) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = line[x];
+            // Squeeze the luma into a light band so the shape reads but looks inactive.
+            const int luma = qGray(c);
+            const int grey = 110 + luma * 100 / 255;
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 3 / 4);
+        }
+    }
+    return out;
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes) {
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile file(tmp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ArtError(local(tmp) + ": cannot write: " + local(file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        throw ArtError(local(tmp) + ": cannot write: " + local(why));
+    }
+    file.close();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tmp).toStdString(),
+                            QFile::encodeName(path).toStdString(), ec);
+    if (ec) {
+        QFile::remove(tmp);
+        throw ArtError(local(path) + ": cannot replace: " + ec.message());
+    }
+}
+
+void savePng(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw ArtError(local(path) + ": cannot encode PNG");
+    writeAtomically(path, bytes);
+}

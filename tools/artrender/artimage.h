@@ -1,0 +1,33 @@
+// Rendering and pixel work shared by the hullart commands.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <stdexcept>
+
+class ArtError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Renders the whole view box into a size x size ARGB32 image filled with background first.
+QImage renderSvg(const QString& path, int size, QColor background = Qt::transparent);
+
+// Returns the position of the first pixel whose alpha is below 255, or (-1, -1).
+QPoint firstTranslucentPixel(const QImage& image);
+
+// Median-cut palette of at most maxColours entries taken from the opaque pixels, with
+// every colour in pinned kept exact (they come first in the table).
+QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned = {});
+
+// Maps every pixel to its nearest palette entry, no dithering: the art is flat enough.
+QImage toIndexed(const QImage& image, const QList<QRgb>& palette);
+
+// A desaturated, faded copy for the disabled look; alpha is kept.
+QImage greyed(const QImage& image);
+
+// Writes through OUT.tmp and renames, so a failed run never leaves a partial file.
+void writeAtomically(const QString& path, const QByteArray& bytes);
+void savePng(const QImage& image, const QString& path);

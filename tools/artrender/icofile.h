@@ -1,0 +1,13 @@
+// A minimal Windows icon container: BMP DIB images, 8 bpp with a palette or 32 bpp BGRA.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+struct IcoImage {
+    QImage image; // ARGB32, at most 256 x 256
+    int bitCount; // 8 or 32
+};
+
+QByteArray encodeIco(const QList<IcoImage>& images);

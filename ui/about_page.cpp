@@ -1,0 +1,85 @@
+// The About page: what the program is, the game's site and the author's address.
+#include "desktop.h"
+#include "main_form.h"
+#include "pictures.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QTabWidget>
+
+const char* const GameSiteAddress = "https://quarzelinthoven.example.org/";
+const char* const AuthorMailAddress = "hullref-author@example.org";
+const char* const AuthorCreditLine = "© Н. Звездин, 2026";
+
+namespace {
+
+QFont aboutFont(const QWidget* window) {
+    QFont font = window->font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TMainForm::buildAboutPage() {
+    TabAbout = new QWidget;
+    TabAbout->setObjectName(QStringLiteral("TabAbout"));
+    PageControl->addTab(TabAbout, QStringLiteral("?"));
+    const QFont font = aboutFont(this);
+
+    Label4 = new QLabel(QStringLiteral("Программа-справочник по корпусам космических кораблей для "
+                                       "наикрутейшей игры"),
+                        TabAbout);
+    Label4->setFont(font);
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label4->setGeometry(16, 8, 376, 32);
+    Label4->setFixedHeight(Label4->heightForWidth(376));
+    setTextColour(Label4, palette().color(QPalette::WindowText));
+
+    Label5 = new TClickLabel(QStringLiteral("Кварцелинтовен: Велмурины"), TabAbout);
+    Label5->setFont(font);
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->adjustSize();
+    // Centred on the 413-pixel page.
+    Label5->move((413 - Label5->width()) / 2, 44);
+    Label5->setCursor(Qt::PointingHandCursor);
+    Label5->setToolTip(QString::fromUtf8(GameSiteAddress));
+    setTextColour(Label5, QColor(0, 0, 128));
+    Label5->setFocusPolicy(Qt::StrongFocus);
+    Label5->setAccessibleName(Label5->text());
+    Label5->setAccessibleDescription(QString::fromUtf8(GameSiteAddress));
+
+    Image2 = new QLabel(TabAbout);
+    Image2->setPixmap(withBottomLeftTransparent(
+        loadPicture(QStringLiteral(":/about/about.png"), qApp->devicePixelRatio())));
+    Image2->setGeometry(292, 152, 100, 100);
+    Image2->setAccessibleName(QStringLiteral("Корабль над планетой"));
+
+    Label6 = new TClickLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
+    Label6->setFont(font);
+    Label6->adjustSize();
+    Label6->move(148, 236);
+    setTextColour(Label6, Qt::black);
+    Label6->setFocusPolicy(Qt::StrongFocus);
+    Label6->setAccessibleName(Label6->text());
+
+    connect(Label5, &TClickLabel::clicked, this, &TMainForm::Label5Click);
+    connect(Label6, &TClickLabel::clicked, this, &TMainForm::Label6Click);
+}
+
+void TMainForm::Label5Click(QObject*) {
+    desktop::openAddress(this, QString::fromUtf8(GameSiteAddress));
+}
+
+void TMainForm::Label6Click(QObject*) {
+    desktop::openAddress(this, QStringLiteral("mailto:") + QString::fromUtf8(AuthorMailAddress) +
+                                   QStringLiteral("?subject=\"Quarzelinthoven\""));
+}

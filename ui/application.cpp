@@ -1,0 +1,40 @@
+#include "application.h"
+
+#include "desktop.h"
+
+#include <QTimer>
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+TApplication* TApplication::instance() {
+    return dynamic_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::Terminate(int exitCode) {
+    m_terminated = true;
+    m_terminateCode = exitCode;
+    QTimer::singleShot(0, this, [this] { exit(m_terminateCode); });
+}
+
+void TApplication::ShowException(const std::exception_ptr& error) {
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    desktop::showMessageBox(
+        nullptr, {QMessageBox::Critical, Title, text + QLatin1Char('.'), {QStringLiteral("OK")}});
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return true;
+    }
+}

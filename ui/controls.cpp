@@ -1,0 +1,154 @@
+#include "controls.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+char16_t keyCharacter(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0; // moves the focus before any field sees it
+    default:
+        break;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int key = event->key();
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return static_cast<char16_t>(key - Qt::Key_A + 1);
+        return 0;
+    }
+    const QString text = event->text();
+    return text.isEmpty() ? char16_t{0} : text.front().unicode();
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked(this);
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event) {
+    if (focusPolicy() != Qt::NoFocus &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->key() == Qt::Key_Space)) {
+        event->accept();
+        emit clicked(this);
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+TLabeledEdit::TLabeledEdit(const QString& caption, QWidget* parent)
+    : QLineEdit(parent), EditLabel(new TClickLabel(caption, parent)) {
+    EditLabel->setBuddy(this);
+    EditLabel->adjustSize();
+}
+
+void TLabeledEdit::setGeometry(int left, int top, int width, int height) {
+    QLineEdit::setGeometry(left, top, width, height);
+    placeLabel();
+}
+
+void TLabeledEdit::setLabelSize(int width, int height) {
+    EditLabel->setWordWrap(true);
+    EditLabel->setFixedSize(width, height);
+    placeLabel();
+}
+
+void TLabeledEdit::placeLabel() {
+    const QSize size = EditLabel->size();
+    EditLabel->move(x() - 5 - size.width(), y() + (height() - size.height()) / 2);
+}
+
+void TLabeledEdit::keyPressEvent(QKeyEvent* event) {
+    char16_t key = keyCharacter(event);
+    if (key != 0) {
+        emit keyPress(this, key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TLabeledEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A context menu or another window taking the focus is no exit from the field.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit exited(this);
+}
+
+TResultsGrid::TResultsGrid(QWidget* parent) : QTableView(parent) {
+    horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+bool TResultsGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The header row and the blank area below the rows take part in a double-click too.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == horizontalHeader()->viewport()) {
+        emit doubleClicked(this);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TResultsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of the double-click already made its row current.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked(this);
+}
+
+QString TResultsGrid::currentRowText() const {
+    const QAbstractItemModel* m = model();
+    const int row = currentIndex().row();
+    if (!m || row < 0)
+        return {};
+    QStringList header, cells;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        header << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        cells << m->index(row, c).data(Qt::DisplayRole).toString();
+    }
+    return header.join(QLatin1Char('\t')) + QLatin1Char('\n') + cells.join(QLatin1Char('\t')) +
+           QLatin1Char('\n');
+}
+
+void TResultsGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        QGuiApplication::clipboard()->setText(currentRowText());
+        return;
+    }
+    char16_t key = keyCharacter(event);
+    if (key != 0) {
+        emit keyPress(this, key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}

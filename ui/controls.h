@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+// Small widgets that give Qt's controls what the window relies on: a Tag that carries data, a
+// label that belongs to its field, and the key and exit events of the minimum fields.
+
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+    int Tag = 0;
+};
+
+class TClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked(QObject* sender);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A link label that takes the focus opens on Enter or Space, so the keyboard reaches it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// An edit field with its caption label on its left, 5 pixels away and centred on it.
+class TLabeledEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TLabeledEdit(const QString& caption, QWidget* parent);
+
+    using QLineEdit::setGeometry;
+    void setGeometry(int left, int top, int width, int height);
+    void setLabelSize(int width, int height); // for a caption that wraps
+
+    TClickLabel* EditLabel;
+    std::int32_t Tag = 0;
+
+signals:
+    // The character a key press would type (0 when it types none); the handler may set it to 0
+    // to discard the key.
+    void keyPress(QObject* sender, char16_t& key);
+    // The keyboard focus left for another control of the window.
+    void exited(QObject* sender);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void placeLabel();
+};
+
+// The string grid of the results page: the current row opens on a double-click anywhere on
+// the table (header and blank area included) and on Enter.
+class TResultsGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TResultsGrid(QWidget* parent);
+
+    // The current row, tab-separated under the column names, as users of tables expect.
+    QString currentRowText() const;
+
+signals:
+    void doubleClicked(QObject* sender);
+    void keyPress(QObject* sender, char16_t& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// The character a key event stands for, as a character-based key handler sees it: the typed
+// text, or the control character of Enter, Escape, Backspace and Ctrl+letter; 0 for keys that
+// type nothing (arrows, Delete, function keys).
+char16_t keyCharacter(const QKeyEvent* event);

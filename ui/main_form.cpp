@@ -1,0 +1,136 @@
+#include "main_form.h"
+
+#include "application.h"
+#include "block_reader.h"
+#include "cp1251.h"
+#include "desktop.h"
+#include "results_model.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QTabWidget>
+
+THullCatalogue Catalogue;
+std::vector<TSearchHit> SearchHits;
+
+QString fromCatalogueText(const std::string& bytes) {
+    return QString::fromStdString(cp1251::toUtf8(bytes));
+}
+
+std::string toCatalogueText(const QString& text) {
+    return cp1251::fromUtf8(text.toStdString()).value_or(std::string());
+}
+
+namespace {
+
+QFont windowFont() {
+    // The designed face is a bitmap font that this platform lacks; a face of like metrics
+    // keeps every caption within its designed size.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+} // namespace
+
+TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_blockFile(std::move(blockFile)) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Кварцелинтовен - типы кораблей"));
+    setFont(windowFont());
+    setFixedSize(421, 306);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/hullref_%1.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral(":/icons/hullref.png"), QSize(256, 256));
+    setWindowIcon(icon);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setGeometry(0, 4, 421, 302);
+    PageControl->setUsesScrollButtons(false);
+
+    loadHullPictures();
+    buildInfoPage();
+    buildSearchPage();
+    buildResultsPage();
+    buildAboutPage();
+    PageControl->setTabVisible(PageControl->indexOf(TabResults), false);
+    PageControl->setCurrentWidget(TabInfo);
+
+    runHandler([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
+
+void TMainForm::setActivePage(QWidget* page) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* leaving = PageControl->currentWidget();
+    const bool focusFollows = focus && leaving && leaving != page && leaving->isAncestorOf(focus);
+    PageControl->setCurrentWidget(page);
+    if (!focusFollows)
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void TMainForm::FormCreate() {
+    DrawHullPicture();
+    Catalogue.SeriesNames = TStringList();
+    Catalogue.SeriesDescriptions = TStringList();
+    if (!LoadHullData())
+        return;
+    e_TypeChange(e_Type);
+    SearchResultsModel->setHeaderTexts({QStringLiteral("№"), QStringLiteral("Раса"),
+                                        QStringLiteral("Корпус"), QStringLiteral("Серия"),
+                                        QStringLiteral("Оружие"), QStringLiteral("Артефакты")});
+}
+
+void TMainForm::FormDestroy() {
+    SearchHits = std::vector<TSearchHit>();
+    Catalogue.SeriesHulls = std::vector<THullCharacteristics>();
+    Catalogue.SeriesDescriptions = TStringList();
+    Catalogue.SeriesNames = TStringList();
+}
+
+bool TMainForm::LoadHullData() {
+    if (LoadHullBlock(m_blockFile, Catalogue) == TLoadResult::Loaded)
+        return true;
+    desktop::showMessageBox(nullptr, {QMessageBox::Critical,
+                                      QStringLiteral("Error"),
+                                      QStringLiteral("Файл повреждён"),
+                                      {QStringLiteral("&Abort")}});
+    TApplication::instance()->Terminate(1);
+    return false;
+}
+
+int RunProgram(TApplication& application) {
+    application.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
+    QApplication::setApplicationName(QStringLiteral("hullref"));
+
+    TMainForm MainForm;
+    // A damaged catalogue ends the program before its window is used.
+    if (application.Terminated())
+        return application.TerminateCode();
+    MainForm.show();
+    return application.exec();
+}

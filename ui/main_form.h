@@ -1,0 +1,156 @@
+#pragma once
+
+// The unit Main: the one window of the program and the catalogue it shows.
+
+#include "block_file.h"
+#include "controls.h"
+#include "hull_catalogue.h"
+#include "hull_search.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <filesystem>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TResultsModel;
+
+// The catalogue, read once while the window is created and only read afterwards.
+extern THullCatalogue Catalogue;
+// The hits behind the rows of the results table: entry k - 1 belongs to row k.
+extern std::vector<TSearchHit> SearchHits;
+
+extern const char* const GameSiteAddress;
+extern const char* const AuthorMailAddress;
+extern const char* const AuthorCreditLine;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // The catalogue is read from the given file, by default the program's own executable.
+    explicit TMainForm(std::filesystem::path blockFile = OwnExecutablePath(),
+                       QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Makes a page active; the focus follows to its first control if it was on the page left.
+    void setActivePage(QWidget* page);
+
+    QTabWidget* PageControl;
+
+    // Information page.
+    QWidget* TabInfo;
+    QGroupBox* GroupBox1;
+    QLabel* Image1;
+    QGroupBox* GroupBox2;
+    QComboBox* e_Race;
+    QGroupBox* GroupBox3;
+    QComboBox* e_Type;
+    QGroupBox* GroupBox4;
+    QComboBox* e_Mod;
+    QGroupBox* GroupBox5;
+    QLabel* DescrText;
+    TLabeledEdit* eWeapons;
+    TLabeledEdit* eArtf;
+    TLabeledEdit* eCapacity;
+    QLabel* Label1;
+    TLabeledEdit* ePrice;
+    QLabel* Label2;
+    TLabeledEdit* eTime;
+    TLabeledEdit* eProbability;
+    QLineEdit* ePercent;
+    QLabel* Label3;
+    QGroupBox* EqBox;
+    QCheckBox* cbRadar;
+    QCheckBox* cbScanner;
+    QCheckBox* cbDroid;
+    QCheckBox* cbTractor;
+    QCheckBox* cbShield;
+    QCheckBox* cbAfterburn;
+
+    // Search page.
+    QWidget* TabSearch;
+    QGroupBox* RaceBox;
+    TCheckBox* cbMalok;
+    TCheckBox* cbPeleng;
+    TCheckBox* cbHuman;
+    TCheckBox* cbFayan;
+    TCheckBox* cbGhaal;
+    QPushButton* AnyRaceBtn;
+    QGroupBox* TypeBox;
+    TCheckBox* cbRanger;
+    TCheckBox* cbMilitary;
+    TCheckBox* cbPirate;
+    TCheckBox* cbTransport;
+    TCheckBox* cbLiner;
+    TCheckBox* cbDipl;
+    QPushButton* AnyTypeBtn;
+    TLabeledEdit* e1_Weapons;
+    TLabeledEdit* e1_Artf;
+    QGroupBox* Eq1Box;
+    QCheckBox* cb1Radar;
+    QCheckBox* cb1Scanner;
+    QCheckBox* cb1Droid;
+    QCheckBox* cb1Tractor;
+    QCheckBox* cb1Shield;
+    QCheckBox* cb1Afterburn;
+    QPushButton* StartSearchBtn;
+
+    // Results page.
+    QWidget* TabResults;
+    TResultsGrid* SearchResults;
+    TResultsModel* SearchResultsModel;
+
+    // About page.
+    QWidget* TabAbout;
+    QLabel* Label4;
+    TClickLabel* Label5;
+    QLabel* Image2;
+    TClickLabel* Label6;
+
+    // The hull picture list: race r and ship type t at r * 6 + t.
+    std::vector<QPixmap> ImageList1;
+
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void e_TypeChange(QObject* sender);
+    void e_ModSelect(QObject* sender);
+    void AnyRaceBtnClick(QObject* sender);
+    void e1_WeaponsKeyPress(QObject* sender, char16_t& key);
+    void e1_WeaponsExit(QObject* sender);
+    void e1_ArtfExit(QObject* sender);
+    void e1_WeaponsSubLabelClick(QObject* sender);
+    void StartSearchBtnClick(QObject* sender);
+    void SearchResultsDblClick(QObject* sender);
+    void SearchResultsKeyPress(QObject* sender, char16_t& key);
+    void Label5Click(QObject* sender);
+    void Label6Click(QObject* sender);
+
+    // False when the block is damaged: the program is then asked to end.
+    bool LoadHullData();
+    void DrawHullPicture();
+    void ShowHullInfo(int race, int shipType, int series);
+
+private:
+    void buildInfoPage();
+    void buildSearchPage();
+    void buildResultsPage();
+    void buildAboutPage();
+    void loadHullPictures();
+
+    std::filesystem::path m_blockFile;
+    QPixmap m_image1Bitmap;
+};
+
+class TApplication;
+// The program's main block: title, window, event loop; the exit status.
+int RunProgram(TApplication& application);
+
+// Windows-1251 bytes of the catalogue to text and back.
+QString fromCatalogueText(const std::string& bytes);
+std::string toCatalogueText(const QString& text);

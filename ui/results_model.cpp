@@ -1,0 +1,75 @@
+#include "results_model.h"
+
+#include "main_form.h"
+
+TResultsModel::TResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TResultsModel::setHeaderTexts(const std::array<QString, ColumnCount>& texts) {
+    m_header = texts;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void TResultsModel::clearToBlankRow() {
+    beginResetModel();
+    m_hits = {};
+    endResetModel();
+}
+
+void TResultsModel::setHits(std::vector<TFoundHull> hits,
+                            const std::array<QString, RaceCount>& races,
+                            const std::array<QString, ShipTypeCount>& types) {
+    beginResetModel();
+    m_hits = std::move(hits);
+    m_races = races;
+    m_types = types;
+    endResetModel();
+}
+
+int TResultsModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return m_hits.empty() ? 1 : static_cast<int>(m_hits.size());
+}
+
+int TResultsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString TResultsModel::cellText(int row, int column) const {
+    if (row < 1 || static_cast<std::size_t>(row) > m_hits.size())
+        return {};
+    const TFoundHull& found = m_hits[static_cast<std::size_t>(row - 1)];
+    switch (column) {
+    case 0:
+        return QString::number(row);
+    case 1:
+        return m_races[found.Hit.RaceIndex];
+    case 2:
+        return m_types[found.Hit.TypeIndex];
+    case 3:
+        return fromCatalogueText(Catalogue.SeriesNames.at(found.Hit.SeriesIndex));
+    case 4:
+        return QString::number(found.Hull.Weapons);
+    case 5:
+        return QString::number(found.Hull.Artifacts);
+    default:
+        return {};
+    }
+}
+
+QVariant TResultsModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cellText(index.row() + 1, index.column());
+}
+
+QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < ColumnCount)
+        return m_header[static_cast<std::size_t>(section)];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TResultsModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

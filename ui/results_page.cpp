@@ -1,0 +1,72 @@
+// The results page: the numbered table of hits, and the jump from a row to its hull.
+#include "main_form.h"
+#include "results_model.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+void TMainForm::buildResultsPage() {
+    TabResults = new QWidget;
+    TabResults->setObjectName(QStringLiteral("TabResults"));
+    PageControl->addTab(TabResults, QStringLiteral("Результаты"));
+
+    SearchResultsModel = new TResultsModel(this);
+    SearchResults = new TResultsGrid(TabResults);
+    SearchResults->setModel(SearchResultsModel);
+    SearchResults->setAccessibleName(QStringLiteral("Результаты поиска"));
+    SearchResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    SearchResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SearchResults->setTabKeyNavigation(true);
+    SearchResults->setShowGrid(true);
+    SearchResults->setWordWrap(false);
+    SearchResults->verticalHeader()->hide();
+    SearchResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SearchResults->verticalHeader()->setDefaultSectionSize(18);
+    SearchResults->verticalHeader()->setMinimumSectionSize(18);
+    QHeaderView* header = SearchResults->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(8);
+    header->setFixedHeight(18);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int widths[TResultsModel::ColumnCount] = {27, 64, 64, 122, 45, 63};
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c)
+        header->resizeSection(c, widths[c]);
+    SearchResults->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SearchResults->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    // The table fills the page.
+    auto* layout = new QVBoxLayout(TabResults);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SearchResults);
+
+    connect(SearchResultsModel, &QAbstractItemModel::modelReset, this,
+            [this] { SearchResults->setCurrentIndex(SearchResultsModel->index(0, 0)); });
+    connect(SearchResults, &TResultsGrid::doubleClicked, this, &TMainForm::SearchResultsDblClick);
+    connect(SearchResults, &TResultsGrid::keyPress, this, &TMainForm::SearchResultsKeyPress);
+}
+
+void TMainForm::SearchResultsDblClick(QObject*) {
+    const int row = SearchResults->currentIndex().row() + 1;
+    if (row < 1 || static_cast<std::size_t>(row) > SearchHits.size())
+        return; // the blank row of an empty table stands for no hull
+    const TSearchHit hit = SearchHits[static_cast<std::size_t>(row - 1)];
+    e_Race->setCurrentIndex(hit.RaceIndex);
+    e_Type->setCurrentIndex(hit.TypeIndex);
+    e_TypeChange(e_Type);
+    const QString name = fromCatalogueText(Catalogue.SeriesNames.at(hit.SeriesIndex));
+    const int item = e_Mod->findText(name, Qt::MatchFixedString);
+    if (item >= 0)
+        e_Mod->setCurrentIndex(item);
+    e_ModSelect(e_Mod);
+    setActivePage(TabInfo);
+}
+
+void TMainForm::SearchResultsKeyPress(QObject* sender, char16_t& key) {
+    if (key == 13)
+        SearchResultsDblClick(sender);
+}

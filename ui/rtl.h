@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The few run-time conversions the window needs, with the rules users of the original
+// platform are used to.
+namespace rtl {
+
+// Text to a signed 32-bit integer: optional leading spaces, one sign, then decimal digits, or
+// hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may follow the digits.
+std::optional<std::int32_t> toInt32(const QString& text);
+
+// Rounded to the nearest integer, a half to the even one.
+double roundHalfEven(double value);
+
+// General number format with at most 15 significant digits, trailing zeros dropped and the
+// locale's decimal separator; no separator for a whole number.
+QString formatGeneral(double value, const QLocale& locale = QLocale());
+
+} // namespace rtl

@@ -1,0 +1,233 @@
+// The search page: minimum requirements, and the search that fills the results page.
+#include "application.h"
+#include "desktop.h"
+#include "main_form.h"
+#include "results_model.h"
+#include "rtl.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace {
+
+TCheckBox* tickedBox(const QString& caption, QWidget* parent, int top, int width, int tag) {
+    auto* box = new TCheckBox(caption, parent);
+    box->setGeometry(8, top, width, 17);
+    box->setChecked(true);
+    box->Tag = tag;
+    return box;
+}
+
+QCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top, const QString& hint) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setGeometry(8, top, 130, 17);
+    box->setChecked(true);
+    box->setToolTip(hint);
+    return box;
+}
+
+TLabeledEdit* minimumField(const QString& caption, QWidget* parent, int top, const QString& text) {
+    auto* field = new TLabeledEdit(caption, parent);
+    field->setGeometry(220, top, 29, 21);
+    field->setText(text);
+    field->setAccessibleName(caption);
+    return field;
+}
+
+QIcon tickIcon() {
+    // The @2x sources are picked up for screens of double density.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/tick/tick.png"), QSize(18, 18), QIcon::Normal);
+    icon.addFile(QStringLiteral(":/tick/tick_disabled.png"), QSize(18, 18), QIcon::Disabled);
+    return icon;
+}
+
+// The indices, from their tags, of the ticked boxes of a group, in the order of its children.
+std::vector<int> tickedTags(const QGroupBox* group) {
+    std::vector<int> tags;
+    for (QObject* child : group->children()) {
+        const auto* box = qobject_cast<TCheckBox*>(child);
+        if (box && box->isChecked())
+            tags.push_back(box->Tag);
+    }
+    return tags;
+}
+
+QString captionOfTag(const QGroupBox* group, int tag) {
+    for (QObject* child : group->children()) {
+        const auto* box = qobject_cast<TCheckBox*>(child);
+        if (box && box->Tag == tag)
+            return box->text();
+    }
+    return {};
+}
+
+// The hourglass for as long as the search runs, however it ends.
+class TWaitCursor {
+public:
+    explicit TWaitCursor(QWidget* window) : m_window(window) {
+        m_window->setCursor(Qt::WaitCursor);
+    }
+    ~TWaitCursor() { m_window->setCursor(Qt::ArrowCursor); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void TMainForm::buildSearchPage() {
+    TabSearch = new QWidget;
+    TabSearch->setObjectName(QStringLiteral("TabSearch"));
+    PageControl->addTab(TabSearch, QStringLiteral("Поиск"));
+
+    RaceBox = new QGroupBox(QStringLiteral("Раса"), TabSearch);
+    RaceBox->setGeometry(4, 4, 89, 125);
+    cbMalok = tickedBox(QStringLiteral("Малоки"), RaceBox, 16, 70, 0);
+    cbPeleng = tickedBox(QStringLiteral("Пеленги"), RaceBox, 32, 70, 1);
+    cbHuman = tickedBox(QStringLiteral("Люди"), RaceBox, 48, 70, 2);
+    cbFayan = tickedBox(QStringLiteral("Фэяне"), RaceBox, 64, 70, 3);
+    cbGhaal = tickedBox(QStringLiteral("Гаальцы"), RaceBox, 80, 70, 4);
+    AnyRaceBtn = new QPushButton(QStringLiteral("Любая"), RaceBox);
+    AnyRaceBtn->setGeometry(8, 100, 73, 17);
+
+    TypeBox = new QGroupBox(QStringLiteral("Тип корабля"), TabSearch);
+    TypeBox->setGeometry(4, 130, 89, 140);
+    cbRanger = tickedBox(QStringLiteral("Рейнджер"), TypeBox, 16, 75, 0);
+    cbMilitary = tickedBox(QStringLiteral("Военный"), TypeBox, 32, 75, 1);
+    cbPirate = tickedBox(QStringLiteral("Пират"), TypeBox, 48, 75, 2);
+    cbTransport = tickedBox(QStringLiteral("Транспорт"), TypeBox, 64, 75, 3);
+    cbLiner = tickedBox(QStringLiteral("Лайнер"), TypeBox, 80, 75, 4);
+    cbDipl = tickedBox(QStringLiteral("Дипломат"), TypeBox, 96, 75, 5);
+    AnyTypeBtn = new QPushButton(QStringLiteral("Любой"), TypeBox);
+    AnyTypeBtn->setGeometry(8, 116, 73, 17);
+
+    e1_Weapons =
+        minimumField(QStringLiteral("Оружие, не меньше"), TabSearch, 8, QStringLiteral("1"));
+    e1_Weapons->EditLabel->setFixedSize(100, 13);
+    e1_Weapons->setGeometry(220, 8, 29, 21);
+    e1_Artf =
+        minimumField(QStringLiteral("Артефакты, не меньше"), TabSearch, 32, QStringLiteral("0"));
+    e1_Artf->EditLabel->setFixedSize(118, 13);
+    e1_Artf->setGeometry(220, 32, 29, 21);
+
+    const QString equipmentHint = QStringLiteral("Отметьте требуемое оборудование");
+    Eq1Box = new QGroupBox(QStringLiteral("Оборудование"), TabSearch);
+    Eq1Box->setGeometry(100, 60, 149, 121);
+    Eq1Box->setToolTip(equipmentHint);
+    cb1Radar = equipmentBox(QStringLiteral("Радар"), Eq1Box, 16, equipmentHint);
+    cb1Scanner = equipmentBox(QStringLiteral("Сканер"), Eq1Box, 32, equipmentHint);
+    cb1Droid = equipmentBox(QStringLiteral("Ремонтный дроид"), Eq1Box, 48, equipmentHint);
+    cb1Tractor = equipmentBox(QStringLiteral("Захват"), Eq1Box, 64, equipmentHint);
+    cb1Shield = equipmentBox(QStringLiteral("Генератор защиты"), Eq1Box, 80, equipmentHint);
+    cb1Afterburn = equipmentBox(QStringLiteral("Форсаж"), Eq1Box, 96, equipmentHint);
+
+    StartSearchBtn = new QPushButton(tickIcon(), QStringLiteral("Старт!"), TabSearch);
+    StartSearchBtn->setGeometry(100, 188, 149, 33);
+    StartSearchBtn->setIconSize(QSize(18, 18));
+
+    connect(AnyRaceBtn, &QPushButton::clicked, this, [this] { AnyRaceBtnClick(AnyRaceBtn); });
+    connect(AnyTypeBtn, &QPushButton::clicked, this, [this] { AnyRaceBtnClick(AnyTypeBtn); });
+    for (TLabeledEdit* field : {e1_Weapons, e1_Artf}) {
+        connect(field, &TLabeledEdit::keyPress, this, &TMainForm::e1_WeaponsKeyPress);
+        connect(field->EditLabel, &TClickLabel::clicked, this, &TMainForm::e1_WeaponsSubLabelClick);
+    }
+    connect(e1_Weapons, &TLabeledEdit::exited, this, &TMainForm::e1_WeaponsExit);
+    connect(e1_Artf, &TLabeledEdit::exited, this, &TMainForm::e1_ArtfExit);
+    connect(StartSearchBtn, &QPushButton::clicked, this,
+            [this] { runHandler([this] { StartSearchBtnClick(StartSearchBtn); }); });
+}
+
+void TMainForm::AnyRaceBtnClick(QObject* sender) {
+    const QObject* group = sender->parent();
+    for (QObject* child : group->children()) {
+        if (auto* box = qobject_cast<TCheckBox*>(child))
+            box->setChecked(true);
+    }
+}
+
+void TMainForm::e1_WeaponsKeyPress(QObject*, char16_t& key) {
+    if (key != 8 && (key < u'0' || key > u'9'))
+        key = 0;
+}
+
+namespace {
+
+void validateMinimum(TLabeledEdit* field, const QString& fallbackText, std::int32_t fallback,
+                     std::int32_t low, std::int32_t high) {
+    const auto converted = rtl::toInt32(field->text());
+    if (!converted)
+        field->setText(fallbackText);
+    const std::int32_t value = std::clamp(converted.value_or(fallback), low, high);
+    field->setText(QString::number(value));
+    field->Tag = value;
+}
+
+} // namespace
+
+void TMainForm::e1_WeaponsExit(QObject*) {
+    validateMinimum(e1_Weapons, QStringLiteral("1"), 1, 1, 5);
+}
+
+void TMainForm::e1_ArtfExit(QObject*) {
+    validateMinimum(e1_Artf, QStringLiteral("0"), 0, 0, 4);
+}
+
+void TMainForm::e1_WeaponsSubLabelClick(QObject* sender) {
+    auto* field = qobject_cast<TLabeledEdit*>(static_cast<QLabel*>(sender)->buddy());
+    if (!field)
+        return;
+    field->selectAll();
+    field->setFocus(Qt::MouseFocusReason);
+}
+
+void TMainForm::StartSearchBtnClick(QObject*) {
+    TWaitCursor hourglass(this);
+
+    SearchResultsModel->clearToBlankRow();
+    PageControl->setTabVisible(PageControl->indexOf(TabResults), true);
+    setActivePage(TabResults);
+
+    TSearchCriteria criteria;
+    criteria.Races = tickedTags(RaceBox);
+    criteria.ShipTypes = tickedTags(TypeBox);
+    criteria.MinWeapons = e1_Weapons->Tag;
+    criteria.MinArtifacts = e1_Artf->Tag;
+    const std::pair<QCheckBox*, TEquipment> equipment[] = {
+        {cb1Radar, TEquipment::Radar},   {cb1Scanner, TEquipment::Scanner},
+        {cb1Droid, TEquipment::Droid},   {cb1Tractor, TEquipment::Tractor},
+        {cb1Shield, TEquipment::Shield}, {cb1Afterburn, TEquipment::Afterburn}};
+    for (const auto& [box, kind] : equipment) {
+        if (box->isChecked())
+            criteria.RequiredEquipment.insert(kind);
+    }
+
+    std::vector<TFoundHull> hits = SearchHulls(Catalogue, criteria);
+    if (hits.empty()) {
+        setActivePage(TabSearch);
+        PageControl->setTabVisible(PageControl->indexOf(TabResults), false);
+        desktop::showMessageBox(nullptr, {QMessageBox::Information,
+                                          QStringLiteral("Information"),
+                                          QStringLiteral("Таких не бывает! ;-)"),
+                                          {QStringLiteral("OK")}});
+        return;
+    }
+
+    std::array<QString, RaceCount> races;
+    std::array<QString, ShipTypeCount> types;
+    for (int r : criteria.Races)
+        races[static_cast<std::size_t>(r)] = captionOfTag(RaceBox, r);
+    for (int t : criteria.ShipTypes)
+        types[static_cast<std::size_t>(t)] = captionOfTag(TypeBox, t);
+
+    SearchHits.clear();
+    SearchHits.reserve(hits.size());
+    for (const auto& found : hits)
+        SearchHits.push_back(found.Hit);
+    SearchResultsModel->setHits(std::move(hits), races, types);
+}
