@@ -5,7 +5,13 @@
 #include <QTimer>
 #include <exception>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+#ifndef _WIN32
+    // The window is laid out in fixed pixels; a desktop style with larger metrics would clip
+    // captions, so every desktop gets the one style the layout is checked against.
+    setStyle(QStringLiteral("Fusion"));
+#endif
+}
 
 TApplication* TApplication::instance() {
     return dynamic_cast<TApplication*>(QCoreApplication::instance());

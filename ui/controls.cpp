@@ -3,11 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 char16_t keyCharacter(const QKeyEvent* event) {
     switch (event->key()) {

@@ -134,7 +134,8 @@ void TMainForm::DrawHullPicture() {
         painter.drawPixmap(0, 0, ImageList1[static_cast<std::size_t>(index)]);
     }
     Image1->setPixmap(m_image1Bitmap);
-    Image1->setAccessibleName(QStringLiteral("Корпус: %1, %2").arg(e_Race->currentText(), e_Type->currentText()));
+    Image1->setAccessibleName(
+        QStringLiteral("Корпус: %1, %2").arg(e_Race->currentText(), e_Type->currentText()));
     Image1->repaint();
 }
 

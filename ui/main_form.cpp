@@ -123,11 +123,11 @@ bool TMainForm::LoadHullData() {
     return false;
 }
 
-int RunProgram(TApplication& application) {
+int RunProgram(TApplication& application, const std::filesystem::path& blockFile) {
     application.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
     QApplication::setApplicationName(QStringLiteral("hullref"));
 
-    TMainForm MainForm;
+    TMainForm MainForm(blockFile);
     // A damaged catalogue ends the program before its window is used.
     if (application.Terminated())
         return application.TerminateCode();

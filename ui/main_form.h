@@ -149,7 +149,8 @@ private:
 
 class TApplication;
 // The program's main block: title, window, event loop; the exit status.
-int RunProgram(TApplication& application);
+int RunProgram(TApplication& application,
+               const std::filesystem::path& blockFile = OwnExecutablePath());
 
 // Windows-1251 bytes of the catalogue to text and back.
 QString fromCatalogueText(const std::string& bytes);

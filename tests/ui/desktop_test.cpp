@@ -79,16 +79,17 @@ TEST_F(WindowTest, EveryControlIsReachedByKeyboard) {
         return order;
     };
     EXPECT_EQ(reached(form.TabInfo, form.e_Race),
-              (std::vector<QWidget*>{form.e_Race, form.e_Type, form.e_Mod, form.eWeapons, form.eArtf,
-                                     form.eCapacity, form.ePrice, form.eTime, form.eProbability,
-                                     form.ePercent}));
+              (std::vector<QWidget*>{form.e_Race, form.e_Type, form.e_Mod, form.eWeapons,
+                                     form.eArtf, form.eCapacity, form.ePrice, form.eTime,
+                                     form.eProbability, form.ePercent}));
     EXPECT_EQ(reached(form.TabSearch, form.cbMalok),
-              (std::vector<QWidget*>{form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
-                                     form.cbGhaal, form.AnyRaceBtn, form.cbRanger, form.cbMilitary,
-                                     form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl,
-                                     form.AnyTypeBtn, form.e1_Weapons, form.e1_Artf, form.cb1Radar,
-                                     form.cb1Scanner, form.cb1Droid, form.cb1Tractor, form.cb1Shield,
-                                     form.cb1Afterburn, form.StartSearchBtn}));
+              (std::vector<QWidget*>{
+                  form.cbMalok,      form.cbPeleng,      form.cbHuman,    form.cbFayan,
+                  form.cbGhaal,      form.AnyRaceBtn,    form.cbRanger,   form.cbMilitary,
+                  form.cbPirate,     form.cbTransport,   form.cbLiner,    form.cbDipl,
+                  form.AnyTypeBtn,   form.e1_Weapons,    form.e1_Artf,    form.cb1Radar,
+                  form.cb1Scanner,   form.cb1Droid,      form.cb1Tractor, form.cb1Shield,
+                  form.cb1Afterburn, form.StartSearchBtn}));
     EXPECT_EQ(reached(form.TabAbout, form.Label5),
               (std::vector<QWidget*>{form.Label5, form.Label6}));
 
@@ -107,8 +108,10 @@ TEST_F(WindowTest, CopyPutsTheCurrentRowOrTheSelectionOnTheClipboard) {
     form.StartSearchBtnClick(form.StartSearchBtn);
     QTest::keyClick(form.SearchResults, Qt::Key_Down);
     QTest::keyClick(form.SearchResults, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("№\tРаса\tКорпус\tСерия\tОружие\tАртефакты\n2\tМалоки\tРейнджер\tМангуст\t4\t4\n"));
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral(
+            "№\tРаса\tКорпус\tСерия\tОружие\tАртефакты\n2\tМалоки\tРейнджер\tМангуст\t4\t4\n"));
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults) << "copying opens nothing";
 
     form.setActivePage(form.TabInfo);

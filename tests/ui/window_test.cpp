@@ -162,6 +162,16 @@ TEST_F(WindowTest, DamagedBlockShowsOneBoxAndEndsTheProgram) {
     EXPECT_EQ(QApplication::exec(), 1);
 }
 
+TEST_F(WindowTest, DamagedProgramExitsWithAFailureStatus) {
+    TTempDir dir;
+    TBlockFixture block;
+    block.Magic[0] = 'q';
+    Catalogue.clear();
+    EXPECT_EQ(RunProgram(*TApplication::instance(), block.write(dir / "exe")), 1);
+    ASSERT_EQ(Boxes.size(), 1u) << "the damaged-file box and nothing after it";
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Файл повреждён"));
+}
+
 TEST_F(WindowTest, ReadErrorShowsTheErrorBoxAndTheWindowRunsOn) {
     TTempDir dir;
     TBlockFixture block;

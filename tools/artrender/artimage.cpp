@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
+std::string local(const QString& s) {
+    return s.toLocal8Bit().toStdString();
+}
 
 struct ColourBox {
     QList<QRgb> colours; // distinct colours

@@ -4,7 +4,9 @@
 
 namespace {
 
-void putU8(QByteArray& out, unsigned v) { out.append(char(v & 0xff)); }
+void putU8(QByteArray& out, unsigned v) {
+    out.append(char(v & 0xff));
+}
 
 void putU16(QByteArray& out, unsigned v) {
     putU8(out, v);
@@ -16,7 +18,9 @@ void putU32(QByteArray& out, quint32 v) {
     putU16(out, v >> 16);
 }
 
-int rowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+int rowBytes(int width, int bits) {
+    return ((width * bits + 31) / 32) * 4;
+}
 
 QByteArray encodeDib(const IcoImage& entry) {
     const QImage argb = entry.image.convertToFormat(QImage::Format_ARGB32);
@@ -34,12 +38,12 @@ QByteArray encodeDib(const IcoImage& entry) {
     }
 
     QByteArray out;
-    putU32(out, 40);        // biSize
+    putU32(out, 40); // biSize
     putU32(out, quint32(w));
     putU32(out, quint32(2 * h)); // XOR and AND bitmaps stacked
-    putU16(out, 1);         // biPlanes
+    putU16(out, 1);              // biPlanes
     putU16(out, unsigned(bits));
-    putU32(out, 0);         // BI_RGB
+    putU32(out, 0); // BI_RGB
     putU32(out, quint32((xorRow + andRow) * h));
     putU32(out, 0);
     putU32(out, 0);

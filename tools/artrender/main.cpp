@@ -27,7 +27,9 @@ int parseSize(const QString& text) {
     return size;
 }
 
-std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
+std::string local(const QString& s) {
+    return s.toLocal8Bit().toStdString();
+}
 
 void run(const QStringList& args) {
     const QString& command = args[1];
@@ -50,8 +52,8 @@ void run(const QStringList& args) {
         const QPoint at = firstTranslucentPixel(image);
         if (at.x() >= 0)
             throw ArtError(local(in) + ": pixel (" + std::to_string(at.x()) + ", " +
-                           std::to_string(at.y()) + ") is not opaque at " +
-                           std::to_string(size) + " px");
+                           std::to_string(at.y()) + ") is not opaque at " + std::to_string(size) +
+                           " px");
         savePng(image, out);
     } else if (command == u"indexed") {
         const QImage image = renderSvg(in, size, Qt::white);
