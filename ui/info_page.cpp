@@ -40,6 +40,7 @@ TLabeledEdit* resultField(const QString& caption, QWidget* parent, int top, cons
 QLabel* percentSign(QWidget* parent, int x, int y) {
     auto* label = new QLabel(QStringLiteral("%"), parent);
     label->setGeometry(x, y, 8, 13);
+    label->adjustSize(); // labels size themselves to their text, so the sign is never cut
     return label;
 }
 

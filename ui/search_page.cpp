@@ -109,12 +109,8 @@ void TMainForm::buildSearchPage() {
 
     e1_Weapons =
         minimumField(QStringLiteral("Оружие, не меньше"), TabSearch, 8, QStringLiteral("1"));
-    e1_Weapons->EditLabel->setFixedSize(100, 13);
-    e1_Weapons->setGeometry(220, 8, 29, 21);
     e1_Artf =
         minimumField(QStringLiteral("Артефакты, не меньше"), TabSearch, 32, QStringLiteral("0"));
-    e1_Artf->EditLabel->setFixedSize(118, 13);
-    e1_Artf->setGeometry(220, 32, 29, 21);
 
     const QString equipmentHint = QStringLiteral("Отметьте требуемое оборудование");
     Eq1Box = new QGroupBox(QStringLiteral("Оборудование"), TabSearch);

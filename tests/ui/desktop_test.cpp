@@ -8,7 +8,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace {
@@ -153,6 +156,54 @@ TEST_F(WindowTest, PicturesAreDrawnFromSourcesOfTheScreensDensity) {
 
     const QPixmap icon = form.windowIcon().pixmap(QSize(32, 32), ratio);
     EXPECT_EQ(icon.size(), QSize(32, 32) * scale);
+}
+
+} // namespace
+
+namespace {
+
+// Every caption fits the size its control was given, on every page.
+TEST_F(WindowTest, NothingIsClipped) {
+    TMainForm& form = open();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QStringList clipped;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const QString name = w->metaObject()->className() + QStringLiteral(" ");
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->sizeHint().width() <= label->width() &&
+                                        label->sizeHint().height() <= label->height() + 2;
+            if (!fits)
+                clipped << name + label->text();
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            const int needed = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                               box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
+                               box->fontMetrics().horizontalAdvance(box->text());
+            if (needed > box->width())
+                clipped << name + box->text();
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            if (button->fontMetrics().horizontalAdvance(button->text()) + icon + 8 >
+                button->width())
+                clipped << name + button->text();
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->fontMetrics().horizontalAdvance(list->itemText(i)) > list->width() - 24)
+                    clipped << name + list->itemText(i);
+            }
+        }
+    }
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c) {
+        const QString title =
+            form.SearchResultsModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int margin = form.style()->pixelMetric(QStyle::PM_HeaderMargin);
+        if (form.SearchResults->horizontalHeader()->fontMetrics().horizontalAdvance(title) +
+                2 * margin >
+            form.SearchResults->columnWidth(c))
+            clipped << QStringLiteral("header ") + title;
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
