@@ -50,11 +50,8 @@ int osSize(int fd, std::int64_t& size) {
 int osOpen(const std::filesystem::path& p) {
     return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
 }
-std::int64_t osSeek(int fd, std::int64_t pos) {
-    return ::lseek(fd, pos, SEEK_SET);
-}
-long long osRead(int fd, char* dst, std::size_t n) {
-    return ::read(fd, dst, n);
+long long osReadAt(int fd, char* dst, std::size_t n, std::int64_t offset) {
+    return ::pread(fd, dst, n, offset);
 }
 int osClose(int fd) {
     return ::close(fd);
@@ -105,10 +102,13 @@ TOsFile::~TOsFile() {
 }
 
 std::int64_t TOsFile::size() {
-    std::int64_t result = 0;
-    if (osSize(m_fd, result) != 0)
-        throw TReadError::fromSystemError(errno);
-    return result;
+    if (m_size < 0) {
+        std::int64_t result = 0;
+        if (osSize(m_fd, result) != 0)
+            throw TReadError::fromSystemError(errno);
+        m_size = result;
+    }
+    return m_size;
 }
 
 void TOsFile::seek(std::int64_t position) {
@@ -122,14 +122,18 @@ std::int64_t TOsFile::position() {
 }
 
 std::size_t TOsFile::readAt(std::int64_t offset, char* destination, std::size_t count) {
-    if (m_osPosition != offset) {
-        if (osSeek(m_fd, offset) < 0)
-            throw TReadError::fromSystemError(errno);
-        m_osPosition = offset;
-    }
     std::size_t done = 0;
     while (done < count) {
+#ifdef _WIN32
+        if (m_osPosition != offset) {
+            if (osSeek(m_fd, offset) < 0)
+                throw TReadError::fromSystemError(errno);
+            m_osPosition = offset;
+        }
         const long long got = osRead(m_fd, destination + done, count - done);
+#else
+        const long long got = osReadAt(m_fd, destination + done, count - done, offset);
+#endif
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -139,26 +143,32 @@ std::size_t TOsFile::readAt(std::int64_t offset, char* destination, std::size_t 
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
-        m_osPosition += got;
+        offset += got;
+        m_osPosition = offset;
     }
     return done;
 }
 
+const char* TOsFile::tryConsume(std::size_t count) {
+    const std::int64_t bufferEnd = m_bufferStart + static_cast<std::int64_t>(m_bufferLength);
+    if (m_position < m_bufferStart || m_position + static_cast<std::int64_t>(count) > bufferEnd)
+        return nullptr;
+    const char* at = m_buffer.get() + (m_position - m_bufferStart);
+    m_position += static_cast<std::int64_t>(count);
+    return at;
+}
+
 void TOsFile::readExact(void* destination, std::size_t count) {
     auto* out = static_cast<char*>(destination);
-    const std::int64_t bufferEnd = m_bufferStart + static_cast<std::int64_t>(m_bufferLength);
-    if (m_position >= m_bufferStart && m_position + static_cast<std::int64_t>(count) <= bufferEnd) {
-        std::memcpy(out, m_buffer.data() + (m_position - m_bufferStart), count);
-        m_position += static_cast<std::int64_t>(count);
+    if (const char* buffered = tryConsume(count)) {
+        std::memcpy(out, buffered, count);
         return;
     }
 
     // Refill with everything up to the end of the file, within reason: the block is read in
     // one forward pass, so the next reads come from this buffer. A short read leaves the
     // destination untouched.
-    std::int64_t fileSize = 0;
-    if (osSize(m_fd, fileSize) != 0)
-        throw TReadError::fromSystemError(errno);
+    const std::int64_t fileSize = size();
     if (count > MaximumBuffer) {
         const std::size_t got = readAt(m_position, out, count);
         if (got < count)
@@ -169,13 +179,17 @@ void TOsFile::readExact(void* destination, std::size_t count) {
     const std::int64_t remaining = std::max<std::int64_t>(fileSize - m_position, 0);
     const std::size_t fill = static_cast<std::size_t>(std::clamp<std::int64_t>(
         remaining, static_cast<std::int64_t>(count), static_cast<std::int64_t>(MaximumBuffer)));
-    m_buffer.resize(fill);
+    if (fill > m_bufferCapacity) {
+        m_bufferLength = 0;
+        m_buffer.reset(new char[fill]);
+        m_bufferCapacity = fill;
+    }
     m_bufferLength = 0;
     m_bufferStart = m_position;
-    m_bufferLength = readAt(m_position, m_buffer.data(), fill);
+    m_bufferLength = readAt(m_position, m_buffer.get(), fill);
     if (m_bufferLength < count)
         throw TReadError::readBeyondEnd();
-    std::memcpy(out, m_buffer.data(), count);
+    std::memcpy(out, m_buffer.get(), count);
     m_position += static_cast<std::int64_t>(count);
 }
 

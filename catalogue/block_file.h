@@ -34,6 +34,9 @@ public:
     virtual std::int64_t position() = 0;
     virtual void readExact(void* destination, std::size_t count) = 0;
     virtual void close() = 0;
+    // The next count bytes, consumed, when they are at hand without a system call; otherwise
+    // nullptr and nothing consumed, and the caller uses readExact. Valid until the next call.
+    virtual const char* tryConsume(std::size_t /*count*/) { return nullptr; }
 };
 
 // A file opened for reading only, letting others read and write it meanwhile. Reads are served
@@ -50,6 +53,7 @@ public:
     std::int64_t position() override;
     void readExact(void* destination, std::size_t count) override;
     void close() override;
+    const char* tryConsume(std::size_t count) override;
 
 private:
     std::size_t readAt(std::int64_t offset, char* destination, std::size_t count);
@@ -57,7 +61,9 @@ private:
     int m_fd = -1;
     std::int64_t m_position = 0;
     std::int64_t m_osPosition = -1;
-    std::vector<char> m_buffer;
+    std::int64_t m_size = -1;         // asked of the system once
+    std::unique_ptr<char[]> m_buffer; // not zeroed: every byte used was read
+    std::size_t m_bufferCapacity = 0;
     std::int64_t m_bufferStart = 0;
     std::size_t m_bufferLength = 0;
 };

@@ -1,13 +1,22 @@
 #include "block_reader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
 
+// Straight from the file's buffer when it has one, else by readExact.
+void readInto(TBlockFile& file, void* destination, std::size_t count) {
+    if (const char* bytes = file.tryConsume(count))
+        std::memcpy(destination, bytes, count);
+    else
+        file.readExact(destination, count);
+}
+
 std::uint16_t readU16(TBlockFile& file) {
     unsigned char b[2];
-    file.readExact(b, sizeof b);
+    readInto(file, b, sizeof b);
     return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
 
@@ -19,7 +28,10 @@ std::uint32_t readU32(TBlockFile& file) {
 }
 
 std::string readText(TBlockFile& file) {
-    std::string text(readU16(file), '\0');
+    const std::uint16_t length = readU16(file);
+    if (const char* bytes = file.tryConsume(length))
+        return std::string(bytes, length);
+    std::string text(length, '\0');
     if (!text.empty())
         file.readExact(text.data(), text.size());
     return text;
@@ -62,7 +74,7 @@ TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
         // Appended only once read whole, so a failure leaves the texts read so far.
         catalogue.SeriesNames.push_back(readText(file));
         catalogue.SeriesDescriptions.push_back(readText(file));
-        file.readExact(&catalogue.SeriesHulls[i], HullRecordSize);
+        readInto(file, &catalogue.SeriesHulls[i], HullRecordSize);
     }
     return TLoadResult::Loaded;
 }

@@ -19,6 +19,10 @@ std::vector<TFoundHull> SearchHulls(const THullCatalogue& catalogue,
                                     const TSearchCriteria& criteria) {
     std::vector<TFoundHull> hits;
     const int seriesCount = catalogue.seriesCount();
+    // Room for every pairing up front: growing by copying costs more than the hits themselves at
+    // large counts, and untouched room costs no memory.
+    hits.reserve(criteria.Races.size() * criteria.ShipTypes.size() *
+                 static_cast<std::size_t>(seriesCount));
     for (const int race : criteria.Races) {
         for (const int type : criteria.ShipTypes) {
             for (int series = 0; series < seriesCount; ++series) {

@@ -206,11 +206,10 @@ void TMainForm::ShowHullInfo(int race, int shipType, int series) {
 }
 
 void TMainForm::loadHullPictures() {
-    ImageList1.clear();
+    std::vector<QString> paths;
     for (int race = 0; race < RaceCount; ++race) {
         for (int type = 0; type < ShipTypeCount; ++type)
-            ImageList1.push_back(
-                loadPicture(QStringLiteral(":/hulls/hull_r%1_t%2.png").arg(race).arg(type),
-                            qApp->devicePixelRatio()));
+            paths.push_back(QStringLiteral(":/hulls/hull_r%1_t%2.png").arg(race).arg(type));
     }
+    ImageList1.setSources(std::move(paths), qApp->devicePixelRatio());
 }

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "hull_catalogue.h"
 #include "hull_search.h"
+#include "pictures.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -113,7 +114,7 @@ public:
     TClickLabel* Label6;
 
     // The hull picture list: race r and ship type t at r * 6 + t.
-    std::vector<QPixmap> ImageList1;
+    TImageList ImageList1;
 
     // Handlers.
     void FormCreate();

@@ -32,3 +32,16 @@ QPixmap withBottomLeftTransparent(const QPixmap& picture) {
     result.setDevicePixelRatio(picture.devicePixelRatio());
     return result;
 }
+
+void TImageList::setSources(std::vector<QString> paths, qreal devicePixelRatio) {
+    m_paths = std::move(paths);
+    m_pictures.assign(m_paths.size(), QPixmap());
+    m_ratio = devicePixelRatio;
+}
+
+QPixmap& TImageList::operator[](std::size_t index) {
+    QPixmap& picture = m_pictures.at(index);
+    if (picture.isNull())
+        picture = loadPicture(m_paths[index], m_ratio);
+    return picture;
+}

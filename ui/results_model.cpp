@@ -11,15 +11,17 @@ void TResultsModel::setHeaderTexts(const std::array<QString, ColumnCount>& texts
 
 void TResultsModel::clearToBlankRow() {
     beginResetModel();
-    m_hits = {};
+    m_hits = nullptr;
+    m_count = 0;
     endResetModel();
 }
 
-void TResultsModel::setHits(std::vector<TFoundHull> hits,
+void TResultsModel::setHits(const std::vector<TSearchHit>& hits,
                             const std::array<QString, RaceCount>& races,
                             const std::array<QString, ShipTypeCount>& types) {
     beginResetModel();
-    m_hits = std::move(hits);
+    m_hits = &hits;
+    m_count = hits.size();
     m_races = races;
     m_types = types;
     endResetModel();
@@ -28,7 +30,7 @@ void TResultsModel::setHits(std::vector<TFoundHull> hits,
 int TResultsModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return m_hits.empty() ? 1 : static_cast<int>(m_hits.size());
+    return m_count == 0 ? 1 : static_cast<int>(m_count);
 }
 
 int TResultsModel::columnCount(const QModelIndex& parent) const {
@@ -36,22 +38,25 @@ int TResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TResultsModel::cellText(int row, int column) const {
-    if (row < 1 || static_cast<std::size_t>(row) > m_hits.size())
+    if (row < 1 || !m_hits || static_cast<std::size_t>(row) > m_count)
         return {};
-    const TFoundHull& found = m_hits[static_cast<std::size_t>(row - 1)];
+    const TSearchHit& hit = (*m_hits)[static_cast<std::size_t>(row - 1)];
     switch (column) {
     case 0:
         return QString::number(row);
     case 1:
-        return m_races[found.Hit.RaceIndex];
+        return m_races[hit.RaceIndex];
     case 2:
-        return m_types[found.Hit.TypeIndex];
+        return m_types[hit.TypeIndex];
     case 3:
-        return fromCatalogueText(Catalogue.SeriesNames.at(found.Hit.SeriesIndex));
+        return fromCatalogueText(Catalogue.SeriesNames.at(hit.SeriesIndex));
     case 4:
-        return QString::number(found.Hull.Weapons);
-    case 5:
-        return QString::number(found.Hull.Artifacts);
+    case 5: {
+        TEffectiveHull hull{};
+        if (!Catalogue.ComputeEffectiveHull(hit.RaceIndex, hit.TypeIndex, hit.SeriesIndex, hull))
+            return {};
+        return QString::number(column == 4 ? hull.Weapons : hull.Artifacts);
+    }
     default:
         return {};
     }

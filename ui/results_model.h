@@ -8,7 +8,8 @@
 #include <vector>
 
 // The rows of the results table as a view over the hits, so that a search with millions of
-// hits costs no widget item per cell. With no hits it shows one blank row.
+// hits costs no widget item per cell and four bytes a row: the slot counts of a row are
+// worked out when it is drawn. With no hits it shows one blank row.
 class TResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -19,10 +20,11 @@ public:
     void setHeaderTexts(const std::array<QString, ColumnCount>& texts);
     void clearToBlankRow();
     // Race and ship-type captions by index, as the search page's boxes show them.
-    void setHits(std::vector<TFoundHull> hits, const std::array<QString, RaceCount>& races,
+    // The hits stay the caller's and must outlive their showing.
+    void setHits(const std::vector<TSearchHit>& hits, const std::array<QString, RaceCount>& races,
                  const std::array<QString, ShipTypeCount>& types);
 
-    const std::vector<TFoundHull>& hits() const { return m_hits; }
+    std::size_t hitCount() const { return m_count; }
     // The texts of one row (1-based, as the table counts rows under its header).
     QString cellText(int row, int column) const;
 
@@ -34,7 +36,8 @@ public:
 
 private:
     std::array<QString, ColumnCount> m_header;
-    std::vector<TFoundHull> m_hits;
+    const std::vector<TSearchHit>* m_hits = nullptr;
+    std::size_t m_count = 0;
     std::array<QString, RaceCount> m_races;
     std::array<QString, ShipTypeCount> m_types;
 };

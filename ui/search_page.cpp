@@ -225,5 +225,6 @@ void TMainForm::StartSearchBtnClick(QObject*) {
     SearchHits.reserve(hits.size());
     for (const auto& found : hits)
         SearchHits.push_back(found.Hit);
-    SearchResultsModel->setHits(std::move(hits), races, types);
+    hits = {};
+    SearchResultsModel->setHits(SearchHits, races, types);
 }

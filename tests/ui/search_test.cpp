@@ -18,7 +18,7 @@ QStringList row(const TMainForm& form, int k) {
 }
 
 int rows(const TMainForm& form) {
-    return static_cast<int>(form.SearchResultsModel->hits().size());
+    return static_cast<int>(form.SearchResultsModel->hitCount());
 }
 
 void untickAll(std::initializer_list<QCheckBox*> boxes) {

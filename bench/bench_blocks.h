@@ -1,0 +1,34 @@
+#pragma once
+
+#include "block_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+// Where a block lies in its file.
+struct TBlockSpan {
+    std::int64_t Offset = 0;
+    std::size_t Length = 0;
+};
+
+// The largest series count the block's 16-bit record count allows beside the 30 base hulls.
+inline constexpr int MaximumSeriesCount = 65535 - 30;
+
+// The block that this executable carries; throws when it carries none.
+THullBlockContent ShippedContent();
+
+// A catalogue of the given size built from the shipped texts, most series applying to most base
+// hulls; the same count gives the same content.
+THullBlockContent GeneratedContent(int seriesCount);
+
+// The file of a generated block, written on first use into a folder removed at exit.
+std::filesystem::path GeneratedBlockFile(int seriesCount);
+
+TBlockSpan BlockSpanOf(const std::filesystem::path& path);
+
+// The floor a block reader is held against: open, one seek, one read of the block, close.
+// Returns the bytes read, the buffer being freshly allocated as any reader's would be.
+std::size_t RawReadBlock(const std::filesystem::path& path, TBlockSpan span,
+                         std::unique_ptr<char[]>& buffer);

@@ -1,0 +1,13 @@
+// The program's start-up up to its first painted window, then out.
+#include "application.h"
+#include "first_paint.h"
+#include "main_form.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    TQuitAfterFirstPaint quitter;
+    application.installEventFilter(&quitter);
+    const int status = RunProgram(application);
+    // Ending without a paint is a failure, so that a broken start-up cannot pass as a fast one.
+    return quitter.painted() ? status : 3;
+}
