@@ -1,4 +1,10 @@
 # The catalogue travels as a block appended to the executable that reads it.
+
+# A cross build uses a block builder built for the host.
+if(HULLBLOCK_EXECUTABLE)
+    add_executable(hullblock IMPORTED GLOBAL)
+    set_target_properties(hullblock PROPERTIES IMPORTED_LOCATION "${HULLBLOCK_EXECUTABLE}")
+endif()
 set(HULLREF_BLOCK_FILE ${CMAKE_BINARY_DIR}/data/hullref.block)
 
 # Appends the shipped block to the target's file after every link; a changed block relinks.

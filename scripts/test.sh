@@ -6,3 +6,5 @@ bash scripts/setup.sh
 bash scripts/check-format.sh
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash scripts/windows.sh
+bash scripts/bench.sh --smoke

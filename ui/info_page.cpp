@@ -131,8 +131,10 @@ void TMainForm::DrawHullPicture() {
         m_image1Bitmap.fill(Qt::transparent);
     }
     if (index >= 0 && index < static_cast<int>(ImageList1.size())) {
+        // Decoded (on first use) before the painter takes the bitmap.
+        const QPixmap& picture = ImageList1[static_cast<std::size_t>(index)];
         QPainter painter(&m_image1Bitmap);
-        painter.drawPixmap(0, 0, ImageList1[static_cast<std::size_t>(index)]);
+        painter.drawPixmap(0, 0, picture);
     }
     Image1->setPixmap(m_image1Bitmap);
     Image1->setAccessibleName(

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <functional>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -192,6 +194,8 @@ TEST(Reader, FileSystemFailuresCarryTheirTexts) {
     EXPECT_EQ(outcomeOf(dir / "empty", c), BadSeek);
 }
 
+// Descriptor limits and users are POSIX; Windows has neither setrlimit nor setuid.
+#ifndef _WIN32
 TEST(Reader, TooManyOpenFiles) {
     TTempDir dir;
     const auto path = withSeries(1).write(dir / "exe");
@@ -245,5 +249,6 @@ TEST(Reader, ClosesTheFileOnEveryOutcome) {
     });
     EXPECT_EQ(outcome, "ok");
 }
+#endif
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+// fork() has no Windows counterpart; the tests that need it are POSIX-only.
+#ifndef _WIN32
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,3 +45,5 @@ std::string RunInChild(const std::function<std::string()>& fn) {
         throw std::runtime_error("the child process failed");
     return out;
 }
+
+#endif

@@ -4,5 +4,5 @@
 #include <string>
 
 // Runs fn in a forked child and returns what it returned, so that a test can lower limits or
-// drop privileges without touching the test process.
+// drop privileges without touching the test process. POSIX only.
 std::string RunInChild(const std::function<std::string()>& fn);

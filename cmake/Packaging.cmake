@@ -1,0 +1,71 @@
+# The Debian package, made by CPack from the install rules (scripts/package.sh). CPack strips
+# while installing, and hullref_install_with_catalogue attaches the block again afterwards.
+
+set(HULLREF_MAINTAINER "hullref developers <hullref@example.org>")
+set(HULLREF_HOMEPAGE "https://example.org/hullref")
+
+# The documents every Debian package carries: its copyright and, gzipped without a timestamp
+# so that the package is reproducible, its changelog.
+set(docs ${CMAKE_BINARY_DIR}/packaging)
+file(WRITE ${docs}/copyright
+"hullref ${PROJECT_VERSION}: a reference for the spaceship hulls of «Кварцелинтовен: Велмурины»
+Home page: ${HULLREF_HOMEPAGE}
+
+Copyright 2026 ${HULLREF_MAINTAINER}
+
+License: MIT
+
+Permission is hereby granted, free of charge, to any person obtaining a copy of this software
+and associated documentation files (the \"Software\"), to deal in the Software without
+restriction, including without limitation the rights to use, copy, modify, merge, publish,
+distribute, sublicense, and/or sell copies of the Software, and to permit persons to whom the
+Software is furnished to do so, subject to the following conditions:
+
+The above copyright notice and this permission notice shall be included in all copies or
+substantial portions of the Software.
+
+THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING
+BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND
+NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM,
+DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
+OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
+")
+file(WRITE ${docs}/changelog
+"hullref (${PROJECT_VERSION}) stable; urgency=medium
+
+  * First release.
+
+ -- ${HULLREF_MAINTAINER}  Tue, 22 Dec 2026 12:00:00 +0000
+")
+execute_process(COMMAND gzip -9nf ${docs}/changelog RESULT_VARIABLE gzip_result)
+if(gzip_result)
+    message(FATAL_ERROR "gzip of the package changelog failed")
+endif()
+install(FILES ${docs}/copyright ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME hullref)
+set(CPACK_PACKAGE_VENDOR "hullref developers")
+set(CPACK_PACKAGE_CONTACT "${HULLREF_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "spaceship hull reference for «Кварцелинтовен: Велмурины»")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Russian-language desktop reference for the spaceship hulls of the game.\n\
+Five races and six ship types give thirty base hulls, which named series\n\
+change. The information page shows any hull with its picture, description\n\
+and effective characteristics; the search page lists every hull that meets\n\
+minimum requirements.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY hullref)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HULLREF_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${HULLREF_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Directories as dpkg expects them, whatever the umask of the machine that packs.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+include(CPack)

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the Debian package into build-pkg/ (or the folder given): hullref_1.0.0_amd64.deb.
+# Compiled as the tests build it, plus Debian's hardening flags; stripped, with the catalogue
+# attached again after stripping.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-pkg}"
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF
+cmake --build "$build"
+(cd "$build" && cpack -G DEB)
+ls "$build"/hullref_*.deb

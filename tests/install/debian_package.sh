@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build, unpacks it and checks it: the program carries its
+# catalogue and opens its main window, the files desktops read are there, and lintian finds no
+# error.
+# Usage: debian_package.sh BUILD_DIR SOURCE_DIR HULLBLOCK
+source "$(dirname "$0")/lib.sh"
+build=$1 source_dir=$2 hullblock=$3
+require dpkg-deb dpkg-shlibdeps lintian cpack Xvfb xwininfo
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$Temp/pack" >"$Temp/cpack.log" ||
+    fail "cpack failed: $(cat "$Temp/cpack.log")"
+deb=$(find "$Temp/pack" -maxdepth 1 -name 'hullref_*.deb')
+[ -n "$deb" ] || fail "cpack made no hullref_*.deb: $(cat "$Temp/cpack.log")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libqt6widgets6' <<<"$depends" || fail "the package does not depend on Qt Widgets: $depends"
+
+root="$Temp/root"
+dpkg-deb -x "$deb" "$root"
+id=org.example.hullref
+for file in usr/bin/hullref usr/share/applications/$id.desktop \
+    usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/256x256/apps/$id.png \
+    usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/doc/hullref/copyright; do
+    [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+check_catalogue "$root/usr/bin/hullref" "$hullblock" "$source_dir"
+check_starts_with_catalogue "$root/usr/bin/hullref"
+
+lintian --fail-on error "$deb" | tee "$Temp/lintian.log" ||
+    fail "lintian reports errors"
+warnings=$(grep -c '^W:' "$Temp/lintian.log" || true)
+echo "the package installs a working program; lintian: no errors, $warnings warnings"
