@@ -1,7 +1,7 @@
 # The catalogue travels as a block appended to the executable that reads it.
 
 # A cross build uses a block builder built for the host.
-if(HULLBLOCK_EXECUTABLE)
+if(HULLBLOCK_EXECUTABLE AND NOT TARGET hullblock)
     add_executable(hullblock IMPORTED GLOBAL)
     set_target_properties(hullblock PROPERTIES IMPORTED_LOCATION "${HULLBLOCK_EXECUTABLE}")
 endif()
