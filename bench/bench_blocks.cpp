@@ -43,6 +43,40 @@ private:
     std::filesystem::path m_path;
 };
 
+// EncodeHullBlock refuses a record count beyond 16 bits; past 65,505 series the count is
+// written as the reader will take it, modulo 65,536.
+std::string encodeBlock(THullBlockContent content) {
+    constexpr std::size_t encodable = 65535 - 30;
+    std::vector<TSeriesEntry> rest;
+    if (content.Series.size() > encodable) {
+        rest.assign(std::make_move_iterator(content.Series.begin() + encodable),
+                    std::make_move_iterator(content.Series.end()));
+        content.Series.resize(encodable);
+    }
+    std::string block = EncodeHullBlock(content);
+    if (rest.empty())
+        return block;
+    block.resize(block.size() - 4);
+    const auto putU16 = [&](std::size_t v) {
+        block += static_cast<char>(v & 0xFF);
+        block += static_cast<char>((v >> 8) & 0xFF);
+    };
+    for (const auto& series : rest) {
+        putU16(series.Name.size());
+        block += series.Name;
+        putU16(series.Description.size());
+        block += series.Description;
+        block.append(reinterpret_cast<const char*>(&series.Hull), HullRecordSize);
+    }
+    const std::size_t count = (30 + encodable + rest.size()) & 0xFFFF;
+    block[37] = static_cast<char>(count & 0xFF);
+    block[38] = static_cast<char>((count >> 8) & 0xFF);
+    const std::size_t total = block.size() + 4;
+    for (int shift = 0; shift < 32; shift += 8)
+        block += static_cast<char>((total >> shift) & 0xFF);
+    return block;
+}
+
 } // namespace
 
 THullBlockContent ShippedContent() {
@@ -77,7 +111,7 @@ std::filesystem::path GeneratedBlockFile(int seriesCount) {
     if (it != written.end())
         return it->second;
     const auto path = folder.path() / ("series-" + std::to_string(seriesCount) + ".block");
-    const std::string block = EncodeHullBlock(GeneratedContent(seriesCount));
+    const std::string block = encodeBlock(GeneratedContent(seriesCount));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();

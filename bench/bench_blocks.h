@@ -14,7 +14,9 @@ struct TBlockSpan {
 };
 
 // The largest series count the block's 16-bit record count allows beside the 30 base hulls.
-inline constexpr int MaximumSeriesCount = 65535 - 30;
+// The most series a block can carry: its 16-bit record count then wraps to 29, which the
+// reader takes as 65,535 series.
+inline constexpr int MaximumSeriesCount = 65535;
 
 // The block that this executable carries; throws when it carries none.
 THullBlockContent ShippedContent();

@@ -98,7 +98,7 @@ void BM_FillSeriesListAllBaseHulls(benchmark::State& state) {
                 TStringList list;
                 catalogue.FillSeriesList(r, t, list);
                 names += list.size();
-                benchmark::DoNotOptimize(list.data());
+                benchmark::DoNotOptimize(list.back().data());
             }
         }
     }
@@ -129,8 +129,15 @@ BENCHMARK(BM_ComputeEffectiveHullAllTriples)->Unit(benchmark::kMicrosecond)->Use
 void search(benchmark::State& state, const THullCatalogue& catalogue,
             const TSearchCriteria& criteria, std::size_t expectedHits) {
     std::size_t hits = 0;
+    std::vector<TFoundHull> found;
     for (auto _ : state) {
-        const std::vector<TFoundHull> found = SearchHulls(catalogue, criteria);
+        // Each search meets memory as the window's search in a fresh process does; freeing the
+        // last one's hits is no part of it.
+        state.PauseTiming();
+        found = {};
+        releaseFreedMemory();
+        state.ResumeTiming();
+        found = SearchHulls(catalogue, criteria);
         hits = found.size();
         benchmark::DoNotOptimize(found.data());
     }

@@ -1,5 +1,6 @@
 #include "block_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,14 +28,17 @@ std::uint32_t readU32(TBlockFile& file) {
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
-std::string readText(TBlockFile& file) {
+// Appended only once read whole, so a failure leaves the texts read so far.
+void appendText(TBlockFile& file, TStringList& list) {
     const std::uint16_t length = readU16(file);
-    if (const char* bytes = file.tryConsume(length))
-        return std::string(bytes, length);
-    std::string text(length, '\0');
-    if (!text.empty())
-        file.readExact(text.data(), text.size());
-    return text;
+    if (const char* bytes = file.tryConsume(length)) {
+        list.push_back(std::string_view(bytes, length));
+        return;
+    }
+    list.appendFilled(length, [&](char* destination) {
+        if (length > 0)
+            file.readExact(destination, length);
+    });
 }
 
 void skipText(TBlockFile& file) {
@@ -68,12 +72,16 @@ TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
 
     const std::size_t seriesCount = records;
     catalogue.SeriesHulls.resize(seriesCount);
-    catalogue.SeriesNames.reserve(catalogue.SeriesNames.size() + seriesCount);
-    catalogue.SeriesDescriptions.reserve(catalogue.SeriesDescriptions.size() + seriesCount);
+    // The texts cannot outgrow what is left of the file; room that is never written costs no
+    // memory, while growing a buffer of millions of bytes would copy it.
+    const auto left =
+        static_cast<std::size_t>(std::max<std::int64_t>(file.size() - file.position(), 0));
+    catalogue.SeriesNames.reserve(catalogue.SeriesNames.size() + seriesCount,
+                                  std::min(left, seriesCount * std::size_t{32}));
+    catalogue.SeriesDescriptions.reserve(catalogue.SeriesDescriptions.size() + seriesCount, left);
     for (std::size_t i = 0; i < seriesCount; ++i) {
-        // Appended only once read whole, so a failure leaves the texts read so far.
-        catalogue.SeriesNames.push_back(readText(file));
-        catalogue.SeriesDescriptions.push_back(readText(file));
+        appendText(file, catalogue.SeriesNames);
+        appendText(file, catalogue.SeriesDescriptions);
         readInto(file, &catalogue.SeriesHulls[i], HullRecordSize);
     }
     return TLoadResult::Loaded;

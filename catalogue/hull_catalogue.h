@@ -1,21 +1,19 @@
 #pragma once
 
 #include "hull_records.h"
+#include "string_list.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Texts stay in the block's Windows-1251 bytes.
-using TStringList = std::vector<std::string>;
-
 // The hull catalogue: thirty base hulls and the series, index i being the same series in all
 // three series lists. The program keeps one instance; tests build their own.
 struct THullCatalogue {
     std::array<std::array<THullCharacteristics, ShipTypeCount>, RaceCount> BaseHulls{};
     std::vector<THullCharacteristics> SeriesHulls;
-    TStringList SeriesNames;
+    TStringList SeriesNames; // Windows-1251 bytes, as the block holds them
     TStringList SeriesDescriptions;
 
     int seriesCount() const { return static_cast<int>(SeriesHulls.size()); }

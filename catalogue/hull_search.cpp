@@ -1,8 +1,6 @@
 #include "hull_search.h"
 
-namespace {
-
-bool meets(const TEffectiveHull& hull, const TSearchCriteria& criteria) {
+bool meetsCriteria(const TEffectiveHull& hull, const TSearchCriteria& criteria) {
     if (int{hull.Weapons} < criteria.MinWeapons || int{hull.Artifacts} < criteria.MinArtifacts)
         return false;
     for (int e = 0; e < EquipmentCount; ++e) {
@@ -13,28 +11,15 @@ bool meets(const TEffectiveHull& hull, const TSearchCriteria& criteria) {
     return true;
 }
 
-} // namespace
-
 std::vector<TFoundHull> SearchHulls(const THullCatalogue& catalogue,
                                     const TSearchCriteria& criteria) {
     std::vector<TFoundHull> hits;
-    const int seriesCount = catalogue.seriesCount();
     // Room for every pairing up front: growing by copying costs more than the hits themselves at
     // large counts, and untouched room costs no memory.
     hits.reserve(criteria.Races.size() * criteria.ShipTypes.size() *
-                 static_cast<std::size_t>(seriesCount));
-    for (const int race : criteria.Races) {
-        for (const int type : criteria.ShipTypes) {
-            for (int series = 0; series < seriesCount; ++series) {
-                TEffectiveHull hull;
-                if (!catalogue.ComputeEffectiveHull(race, type, series, hull) ||
-                    !meets(hull, criteria))
-                    continue;
-                hits.push_back({{static_cast<std::uint8_t>(race), static_cast<std::uint8_t>(type),
-                                 static_cast<std::uint16_t>(series)},
-                                hull});
-            }
-        }
-    }
+                 static_cast<std::size_t>(catalogue.seriesCount()));
+    ForEachHit(catalogue, criteria, [&](const TSearchHit& hit, const TEffectiveHull& hull) {
+        hits.push_back({hit, hull});
+    });
     return hits;
 }

@@ -15,7 +15,7 @@
 THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;
 
-QString fromCatalogueText(const std::string& bytes) {
+QString fromCatalogueText(std::string_view bytes) {
     return QString::fromStdString(cp1251::toUtf8(bytes));
 }
 

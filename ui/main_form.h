@@ -154,5 +154,5 @@ int RunProgram(TApplication& application,
                const std::filesystem::path& blockFile = OwnExecutablePath());
 
 // Windows-1251 bytes of the catalogue to text and back.
-QString fromCatalogueText(const std::string& bytes);
+QString fromCatalogueText(std::string_view bytes);
 std::string toCatalogueText(const QString& text);

@@ -203,7 +203,12 @@ void TMainForm::StartSearchBtnClick(QObject*) {
             criteria.RequiredEquipment.insert(kind);
     }
 
-    std::vector<TFoundHull> hits = SearchHulls(Catalogue, criteria);
+    // The table needs only where each hit stands; its slot counts are worked out when drawn.
+    std::vector<TSearchHit> hits;
+    hits.reserve(criteria.Races.size() * criteria.ShipTypes.size() *
+                 static_cast<std::size_t>(Catalogue.seriesCount()));
+    ForEachHit(Catalogue, criteria,
+               [&](const TSearchHit& hit, const TEffectiveHull&) { hits.push_back(hit); });
     if (hits.empty()) {
         setActivePage(TabSearch);
         PageControl->setTabVisible(PageControl->indexOf(TabResults), false);
@@ -221,10 +226,6 @@ void TMainForm::StartSearchBtnClick(QObject*) {
     for (int t : criteria.ShipTypes)
         types[static_cast<std::size_t>(t)] = captionOfTag(TypeBox, t);
 
-    SearchHits.clear();
-    SearchHits.reserve(hits.size());
-    for (const auto& found : hits)
-        SearchHits.push_back(found.Hit);
-    hits = {};
+    SearchHits = std::move(hits);
     SearchResultsModel->setHits(SearchHits, races, types);
 }

@@ -76,7 +76,7 @@ TEST_F(Shipped, BlockHasItsFiguresAndEndsAtTheTrailer) {
 TEST_F(Shipped, DescriptionsAreDistinctSentencesOfTheirLengths) {
     std::size_t total = 0;
     for (int i = 0; i < 89; ++i) {
-        const std::string& d = catalogue->SeriesDescriptions[static_cast<std::size_t>(i)];
+        const std::string_view d = catalogue->SeriesDescriptions[static_cast<std::size_t>(i)];
         total += d.size();
         EXPECT_GE(d.size(), 25u) << name(i);
         EXPECT_LE(d.size(), i == 44 ? 136u : 135u) << name(i);
