@@ -98,7 +98,7 @@ verdict() {
 
 row() { printf '| %s | %s | %s | %s | %s |\n' "$@"; }
 
-sizes=(655 6550 65505)
+sizes=(655 6553 65535)
 table() {
     echo "Benchmarks ($mode run), $(nproc) cores (nproc), $(uname -m)"
     echo

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
-    hyperfine
+    hyperfine clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64 googletest
 )

@@ -1,5 +1,6 @@
 #include "rtl.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -47,6 +48,11 @@ std::optional<std::int32_t> toInt32(const QString& text) {
             return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::int32_t validateMinimum(const QString& text, std::int32_t fallback, std::int32_t low,
+                             std::int32_t high) {
+    return std::clamp(toInt32(text).value_or(fallback), low, high);
 }
 
 double roundHalfEven(double value) {

@@ -13,6 +13,11 @@ namespace rtl {
 // hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may follow the digits.
 std::optional<std::int32_t> toInt32(const QString& text);
 
+// What a minimum field stores when left: the text's value, or the fallback when it does not
+// convert, then brought into low to high.
+std::int32_t validateMinimum(const QString& text, std::int32_t fallback, std::int32_t low,
+                             std::int32_t high);
+
 // Rounded to the nearest integer, a half to the even one.
 double roundHalfEven(double value);
 

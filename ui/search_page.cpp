@@ -156,10 +156,9 @@ namespace {
 
 void validateMinimum(TLabeledEdit* field, const QString& fallbackText, std::int32_t fallback,
                      std::int32_t low, std::int32_t high) {
-    const auto converted = rtl::toInt32(field->text());
-    if (!converted)
+    if (!rtl::toInt32(field->text()))
         field->setText(fallbackText);
-    const std::int32_t value = std::clamp(converted.value_or(fallback), low, high);
+    const std::int32_t value = rtl::validateMinimum(field->text(), fallback, low, high);
     field->setText(QString::number(value));
     field->Tag = value;
 }

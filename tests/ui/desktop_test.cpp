@@ -59,6 +59,8 @@ TEST_F(WindowTest, FieldsAreNamedForScreenReaders) {
     QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 3);
     ASSERT_TRUE(cell && cell->tableCellInterface());
     const auto headers = cell->tableCellInterface()->columnHeaderCells();
+    for (QAccessibleInterface* header : headers)
+        QAccessible::registerAccessibleInterface(header); // Qt 6.4 hands them out unowned
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers.front()->text(QAccessible::Name), QStringLiteral("Серия"));
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Чёрная вдова"));

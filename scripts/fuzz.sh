@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang++, libFuzzer, ASan and UBSan into build-fuzz/ and fuzzes
+# each on a copy of its corpus kept in the build folder. Any crash, leak, timeout or running out
+# of memory fails the run; the input that caused it lands in build-fuzz/fuzz/<target>/artifacts/.
+#
+#   scripts/fuzz.sh [SECONDS]            each target for SECONDS (default 60) on one core
+#   scripts/fuzz.sh --long [EXECS [MIN]] the long campaign: each target on all cores but one
+#                                        until EXECS executions in all (default 100,000,000)
+#                                        or MIN minutes (default 25), whichever comes first
+#
+# Inputs worth keeping go into tests/fuzz/corpus/<target>/ by hand (small ones only).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+build="$root/build-fuzz"
+
+mode=short
+seconds=60
+if [ "${1:-}" = "--long" ]; then
+    mode=long
+    execs="${2:-100000000}"
+    minutes="${3:-25}"
+elif [ -n "${1:-}" ]; then
+    seconds="$1"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_PROJECT_INCLUDE="$root/cmake/Sanitizers.cmake" -DHULLREF_FUZZ=ON \
+    -DHULLREF_BUILD_UI=OFF -DHULLREF_BUILD_BENCH=OFF
+mapfile -t targets < <(cut -f1 "$build/fuzz_targets.tsv")
+cmake --build "$build" --target "${targets[@]}"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+
+# Sums a final statistic over the logs given, or takes its maximum with "max".
+stat() {
+    local name="$1" how="$2"
+    shift 2
+    grep -h "^stat::$name:" "$@" | awk -v how="$how" '
+        { v = $2 + 0; if (how == "max") { if (v > r) r = v } else r += v }
+        END { printf "%d\n", r }'
+}
+
+status=0
+while IFS=$'\t' read -r name binary corpus dict max_len; do
+    work="$build/fuzz/$name"
+    rm -rf "$work/artifacts" "$work"/fuzz-*.log
+    mkdir -p "$work/corpus" "$work/artifacts"
+    cp -n "$corpus"/* "$work/corpus/"
+    options=(-dict="$dict" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10
+             -report_slow_units=1 -print_final_stats=1 -artifact_prefix="$work/artifacts/")
+    echo "=== $name"
+    if [ "$mode" = short ]; then
+        "$binary" "$work/corpus" "${options[@]}" -max_total_time="$seconds" \
+            >"$work/fuzz-0.log" 2>&1 || status=1
+    else
+        workers=$(($(nproc) > 1 ? $(nproc) - 1 : 1))
+        (cd "$work" && "$binary" "$work/corpus" "${options[@]}" -jobs="$workers" \
+            -workers="$workers" -runs=$((execs / workers)) -max_total_time=$((minutes * 60)) \
+            >"$work/fuzz-main.log" 2>&1) || status=1
+    fi
+    logs=("$work"/fuzz-[0-9]*.log)
+    echo "executions $(stat number_of_executed_units sum "${logs[@]}")," \
+        "peak rss $(stat peak_rss_mb max "${logs[@]}") MB," \
+        "slowest input $(stat slowest_unit_time_sec max "${logs[@]}") s," \
+        "corpus $(find "$work/corpus" -type f | wc -l) inputs"
+    if compgen -G "$work/artifacts/*" >/dev/null; then
+        ls -l "$work/artifacts"
+        grep -h -A30 -E "ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error|fuzz_[a-z_]+: " \
+            "${logs[@]}" | head -60 || true
+        # Slow inputs are reported, not failed: only crashes, leaks, timeouts and OOMs fail.
+        if compgen -G "$work/artifacts/[!s]*" >/dev/null; then
+            status=1
+        fi
+    fi
+done <"$build/fuzz_targets.tsv"
+exit "$status"

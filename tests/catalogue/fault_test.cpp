@@ -1,0 +1,360 @@
+// Faults of the file system and the reading layer: each injected failure must leave exactly the
+// catalogue that the reads before it give, with the failure's text, and the file closed once.
+#include "block_fixture.h"
+#include "block_format.h"
+#include "block_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+const std::filesystem::path ShippedBlock = HULLREF_BLOCK_FILE;
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One read of a load: where it falls in the file and which part of the catalogue it completes.
+struct TRead {
+    enum TFills { Nothing, BaseHull, Name, Description, SeriesHull };
+    std::int64_t Offset;
+    std::size_t Length;
+    TFills Fills = Nothing;
+    std::size_t Index = 0;
+};
+
+// The reads a load makes, in order, worked out from the block's content as the builder decodes
+// it: the trailer, the magic, the count, then each text's length and (for series) the text, and
+// each record.
+struct TLayout {
+    THullBlockContent Content;
+    std::vector<TRead> Reads;
+
+    explicit TLayout(const std::string& fileBytes) : Content(DecodeHullBlock(fileBytes)) {
+        const auto size = static_cast<std::int64_t>(fileBytes.size());
+        const auto start = static_cast<std::int64_t>(FindHullBlock(fileBytes));
+        Reads.push_back({size - 4, 4});
+        Reads.push_back({start, HullBlockMagic.size()});
+        Reads.push_back({start + 37, 2});
+        std::int64_t at = start + 39;
+        const auto read = [&](std::size_t length, TRead::TFills fills, std::size_t index) {
+            Reads.push_back({at, length, fills, index});
+            at += static_cast<std::int64_t>(length);
+        };
+        for (std::size_t i = 0; i < Content.BaseHulls.size(); ++i) {
+            read(2, TRead::Nothing, i);
+            at += static_cast<std::int64_t>(Content.BaseHulls[i].RaceText.size());
+            read(2, TRead::Nothing, i);
+            at += static_cast<std::int64_t>(Content.BaseHulls[i].TypeText.size());
+            read(HullRecordSize, TRead::BaseHull, i);
+        }
+        for (std::size_t i = 0; i < Content.Series.size(); ++i) {
+            for (const auto& [text, fills] :
+                 {std::pair{&Content.Series[i].Name, TRead::Name},
+                  {&Content.Series[i].Description, TRead::Description}}) {
+                read(2, text->empty() ? fills : TRead::Nothing, i);
+                if (!text->empty())
+                    read(text->size(), fills, i);
+            }
+            read(HullRecordSize, TRead::SeriesHull, i);
+        }
+    }
+
+    // The catalogue once the first `completed` reads have succeeded: texts count once read
+    // whole, and the series records are all there, zero, once the base records are read.
+    THullCatalogue after(std::size_t completed) const {
+        THullCatalogue c;
+        for (std::size_t r = 0; r < std::min(completed, Reads.size()); ++r) {
+            const std::size_t i = Reads[r].Index;
+            switch (Reads[r].Fills) {
+            case TRead::Nothing:
+                break;
+            case TRead::BaseHull:
+                c.BaseHulls[i / ShipTypeCount][i % ShipTypeCount] = Content.BaseHulls[i].Hull;
+                if (i + 1 == Content.BaseHulls.size())
+                    c.SeriesHulls.resize(Content.Series.size());
+                break;
+            case TRead::Name:
+                c.SeriesNames.push_back(Content.Series[i].Name);
+                break;
+            case TRead::Description:
+                c.SeriesDescriptions.push_back(Content.Series[i].Description);
+                break;
+            case TRead::SeriesHull:
+                c.SeriesHulls[i] = Content.Series[i].Hull;
+                break;
+            }
+        }
+        return c;
+    }
+
+    // How many reads succeed when the file is cut to `fileSize` bytes once the trailer is read.
+    std::size_t readsWithin(std::int64_t fileSize) const {
+        std::size_t n = 1;
+        while (n < Reads.size() &&
+               Reads[n].Offset + static_cast<std::int64_t>(Reads[n].Length) <= fileSize)
+            ++n;
+        return n;
+    }
+};
+
+bool sameHull(const THullCharacteristics& a, const THullCharacteristics& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+testing::AssertionResult sameCatalogue(const THullCatalogue& actual,
+                                       const THullCatalogue& expected) {
+    for (int race = 0; race < RaceCount; ++race)
+        for (int type = 0; type < ShipTypeCount; ++type)
+            if (!sameHull(actual.BaseHulls[race][type], expected.BaseHulls[race][type]))
+                return testing::AssertionFailure()
+                       << "base hull [" << race << "][" << type << "] differs";
+    if (actual.SeriesHulls.size() != expected.SeriesHulls.size())
+        return testing::AssertionFailure() << actual.SeriesHulls.size() << " series records, "
+                                           << expected.SeriesHulls.size() << " expected";
+    for (std::size_t i = 0; i < actual.SeriesHulls.size(); ++i)
+        if (!sameHull(actual.SeriesHulls[i], expected.SeriesHulls[i]))
+            return testing::AssertionFailure() << "series record " << i << " differs";
+    if (actual.SeriesNames != expected.SeriesNames)
+        return testing::AssertionFailure() << actual.SeriesNames.size() << " names, "
+                                           << expected.SeriesNames.size() << " expected";
+    if (actual.SeriesDescriptions != expected.SeriesDescriptions)
+        return testing::AssertionFailure() << actual.SeriesDescriptions.size() << " descriptions, "
+                                           << expected.SeriesDescriptions.size() << " expected";
+    return testing::AssertionSuccess();
+}
+
+std::string outcomeOf(TBlockFile& file, THullCatalogue& catalogue) {
+    try {
+        return LoadHullBlock(file, catalogue) == TLoadResult::Loaded ? "Loaded" : "Damaged";
+    } catch (const TReadError& e) {
+        return e.what();
+    }
+}
+
+enum class TOp { Size, Seek, Position, Read, Close };
+
+// The real file underneath; counts the operations, and can make one of them throw instead and
+// run a hook after a chosen read.
+class TFaultyFile final : public TBlockFile {
+public:
+    explicit TFaultyFile(const std::filesystem::path& path) : m_file(path) {}
+
+    void failAt(TOp op, int nth, TReadError error) {
+        m_failOp = op;
+        m_failAt = nth;
+        m_error.emplace(std::move(error));
+    }
+    void failCloseToo(TReadError error) { m_closeError.emplace(std::move(error)); }
+    void afterRead(std::size_t nth, std::function<void()> hook) {
+        m_hookAt = nth;
+        m_hook = std::move(hook);
+    }
+
+    std::int64_t size() override {
+        fault(TOp::Size);
+        return m_file.size();
+    }
+    void seek(std::int64_t position) override {
+        fault(TOp::Seek);
+        m_file.seek(position);
+    }
+    std::int64_t position() override {
+        fault(TOp::Position);
+        return m_file.position();
+    }
+    void readExact(void* destination, std::size_t count) override {
+        fault(TOp::Read);
+        const std::int64_t at = m_file.position();
+        m_file.readExact(destination, count);
+        m_reads.push_back({at, count});
+        if (m_hook && m_reads.size() == m_hookAt)
+            m_hook();
+    }
+    void close() override {
+        ++m_closes;
+        m_file.close(); // the descriptor goes even when closing reports an error
+        if (m_closeError)
+            throw *m_closeError;
+        fault(TOp::Close);
+    }
+
+    bool injected() const { return m_injected; }
+    int closes() const { return m_closes; }
+    const std::vector<TRead>& reads() const { return m_reads; }
+
+private:
+    void fault(TOp op) {
+        if (m_error && op == m_failOp && ++m_calls == m_failAt) {
+            m_injected = true;
+            throw *m_error;
+        }
+    }
+
+    TOsFile m_file;
+    TOp m_failOp = TOp::Read;
+    int m_failAt = 0;
+    int m_calls = 0;
+    std::optional<TReadError> m_error;
+    std::optional<TReadError> m_closeError;
+    bool m_injected = false;
+    int m_closes = 0;
+    std::vector<TRead> m_reads;
+    std::size_t m_hookAt = 0;
+    std::function<void()> m_hook;
+};
+
+const TLayout& shippedLayout() {
+    static const TLayout layout(readAll(ShippedBlock));
+    return layout;
+}
+
+TEST(FaultModel, LoadReadsFollowTheBlockLayout) {
+    const TLayout& layout = shippedLayout();
+    ASSERT_GT(layout.Content.Series.size(), 0u) << "the shipped block has series";
+    TFaultyFile file(ShippedBlock);
+    THullCatalogue c;
+    ASSERT_EQ(outcomeOf(file, c), "Loaded");
+    ASSERT_EQ(file.reads().size(), layout.Reads.size());
+    for (std::size_t i = 0; i < layout.Reads.size(); ++i) {
+        EXPECT_EQ(file.reads()[i].Offset, layout.Reads[i].Offset) << "read " << i;
+        EXPECT_EQ(file.reads()[i].Length, layout.Reads[i].Length) << "read " << i;
+    }
+    EXPECT_TRUE(sameCatalogue(c, layout.after(layout.Reads.size())));
+}
+
+struct TFault {
+    const char* Name;
+    TOp Op;
+    int Error; // 0: a short read
+    std::string Text;
+};
+
+void PrintTo(const TFault& f, std::ostream* os) {
+    *os << f.Name;
+}
+
+class FaultLoop : public testing::TestWithParam<TFault> {};
+
+// The k-th operation of one kind fails, for every k until the load no longer reaches it.
+TEST_P(FaultLoop, EachFaultLeavesWhatTheReadsBeforeItGave) {
+    const TFault& fault = GetParam();
+    const TLayout& layout = shippedLayout();
+    const THullCatalogue full = layout.after(layout.Reads.size());
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("failing operation " + std::to_string(k));
+        ASSERT_LT(k, 100'000) << "the load never completes";
+        TFaultyFile file(ShippedBlock);
+        file.failAt(fault.Op, k,
+                    fault.Error ? TReadError::fromSystemError(fault.Error)
+                                : TReadError::readBeyondEnd());
+        THullCatalogue c;
+        const std::string outcome = outcomeOf(file, c);
+        EXPECT_EQ(file.closes(), 1);
+        if (!file.injected()) {
+            EXPECT_GT(k, 1) << "the operation never ran";
+            EXPECT_EQ(outcome, "Loaded");
+            EXPECT_TRUE(sameCatalogue(c, full));
+            break;
+        }
+        EXPECT_EQ(outcome, fault.Text);
+        EXPECT_TRUE(sameCatalogue(c, layout.after(file.reads().size())));
+        if (HasFailure())
+            break; // one failing k says it all
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, FaultLoop,
+    testing::Values(TFault{"ReadIoError", TOp::Read, EIO, "I/O error 5"},
+                    TFault{"ShortRead", TOp::Read, 0, "Read beyond end of file"},
+                    TFault{"SeekOverflow", TOp::Seek, EOVERFLOW, "I/O error 75"},
+                    TFault{"PositionIoError", TOp::Position, EIO, "I/O error 5"},
+                    TFault{"SizeBadDescriptor", TOp::Size, EBADF, "I/O error 9"},
+                    TFault{"CloseIoError", TOp::Close, EIO, "I/O error 5"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(FaultLoop, WhenClosingFailsTooTheFirstFailureIsReported) {
+    const TLayout& layout = shippedLayout();
+    TFaultyFile file(ShippedBlock);
+    const int nth = static_cast<int>(layout.Reads.size() / 2);
+    file.failAt(TOp::Read, nth, TReadError::fromSystemError(EIO));
+    file.failCloseToo(TReadError::fromSystemError(ENOSPC));
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(file, c), "I/O error 5");
+    EXPECT_EQ(file.closes(), 1);
+    EXPECT_TRUE(sameCatalogue(c, layout.after(static_cast<std::size_t>(nth - 1))));
+}
+
+// The file changes size while it is read: a copy of this very program, block attached.
+struct TResize {
+    const char* Name;
+    std::size_t AfterReads; // 1: once the trailer is read
+    // The new size from the block's start and the old size of the file.
+    std::function<std::int64_t(std::int64_t start, std::int64_t size)> NewSize;
+};
+
+void PrintTo(const TResize& r, std::ostream* os) {
+    *os << r.Name;
+}
+
+class SizeChange : public testing::TestWithParam<TResize> {};
+
+TEST_P(SizeChange, GivesASoundOutcome) {
+    TTempDir dir;
+    const auto path = dir / "exe";
+    std::filesystem::copy_file(OwnExecutablePath(), path);
+    const std::string bytes = readAll(path);
+    const auto start = FindHullBlock(bytes);
+    ASSERT_NE(start, std::string::npos) << "this program carries the shipped block";
+    const TLayout layout(bytes);
+    const std::int64_t newSize = GetParam().NewSize(static_cast<std::int64_t>(start),
+                                                    static_cast<std::int64_t>(bytes.size()));
+
+    TFaultyFile file(path);
+    file.afterRead(GetParam().AfterReads, [&] {
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(newSize));
+    });
+    THullCatalogue c;
+    const std::string outcome = outcomeOf(file, c);
+
+    // Sound: loaded whole from the bytes that were there, or failed short with what was read.
+    const std::size_t completed = file.reads().size();
+    EXPECT_EQ(outcome, completed == layout.Reads.size() ? "Loaded" : "Read beyond end of file");
+    EXPECT_TRUE(sameCatalogue(c, layout.after(completed)));
+    EXPECT_EQ(file.closes(), 1);
+    if (GetParam().AfterReads == 1) {
+        // Nothing of the block is buffered yet, so every read past the new end fails.
+        EXPECT_EQ(completed, layout.readsWithin(newSize));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, SizeChange,
+    testing::Values(
+        TResize{"TruncatedToNothing", 1, [](auto, auto) { return 0; }},
+        TResize{"TruncatedBeforeTheBlock", 1, [](auto start, auto) { return start - 1; }},
+        TResize{"TruncatedInsideTheMagic", 1, [](auto start, auto) { return start + 20; }},
+        TResize{"TruncatedInsideTheBaseRecords", 1,
+                [](auto start, auto) { return start + 39 + 300; }},
+        TResize{"TruncatedInsideTheSeries", 1, [](auto, auto size) { return size - 3000; }},
+        TResize{"TruncatedInsideTheLastRecord", 1, [](auto, auto size) { return size - 5; }},
+        TResize{"TrailerCutOff", 1, [](auto, auto size) { return size - 4; }},
+        TResize{"GrownALittle", 1, [](auto, auto size) { return size + 4096; }},
+        TResize{"GrownPastTheReadBuffer", 1,
+                [](auto, auto size) { return size + 32 * 1024 * 1024; }},
+        TResize{"TruncatedOnceTheMagicIsRead", 2, [](auto start, auto) { return start + 100; }},
+        TResize{"TruncatedAmidTheSeries", 200, [](auto start, auto) { return start + 1000; }}),
+    [](const auto& info) { return info.param.Name; });
+
+} // namespace

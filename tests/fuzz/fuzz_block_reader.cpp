@@ -1,0 +1,251 @@
+// Feeds whole files to the block reader through an in-memory file and checks that every input
+// ends in one of the sound outcomes.
+#include "block_format.h"
+#include "block_reader.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "fuzz_block_reader: %s\n", what);
+    std::abort();
+}
+
+void require(bool condition, const char* what) {
+    if (!condition)
+        fail(what);
+}
+
+// Behaves like TOsFile over bytes held in memory: seeking past the end is allowed, before the
+// start is EINVAL, and a short read throws without touching the destination.
+class TMemoryFile final : public TBlockFile {
+public:
+    explicit TMemoryFile(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::int64_t size() override {
+        live();
+        return static_cast<std::int64_t>(m_bytes.size());
+    }
+    void seek(std::int64_t position) override {
+        live();
+        if (position < 0)
+            throw TReadError::fromSystemError(EINVAL);
+        m_position = position;
+    }
+    std::int64_t position() override {
+        live();
+        return m_position;
+    }
+    void readExact(void* destination, std::size_t count) override {
+        live();
+        const auto size = static_cast<std::int64_t>(m_bytes.size());
+        if (m_position > size || count > static_cast<std::size_t>(size - m_position))
+            throw TReadError::readBeyondEnd();
+        std::memcpy(destination, m_bytes.data() + m_position, count);
+        m_position += static_cast<std::int64_t>(count);
+    }
+    void close() override { ++m_closes; }
+
+    int closes() const { return m_closes; }
+
+private:
+    void live() const { require(m_closes == 0, "the file was used after it was closed"); }
+
+    std::string_view m_bytes;
+    std::int64_t m_position = 0;
+    int m_closes = 0;
+};
+
+bool sameHull(const THullCharacteristics& a, const THullCharacteristics& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool isEmpty(const THullCatalogue& c) {
+    const THullCatalogue empty;
+    return std::memcmp(&c.BaseHulls, &empty.BaseHulls, sizeof c.BaseHulls) == 0 &&
+           c.SeriesHulls.empty() && c.SeriesNames.empty() && c.SeriesDescriptions.empty();
+}
+
+std::size_t textBytes(const THullCatalogue& c) {
+    std::size_t total = 0;
+    for (const auto& t : c.SeriesNames)
+        total += t.size();
+    for (const auto& t : c.SeriesDescriptions)
+        total += t.size();
+    return total;
+}
+
+bool sameCatalogue(const THullCatalogue& a, const THullCatalogue& b) {
+    if (std::memcmp(&a.BaseHulls, &b.BaseHulls, sizeof a.BaseHulls) != 0 ||
+        a.SeriesHulls.size() != b.SeriesHulls.size() || a.SeriesNames != b.SeriesNames ||
+        a.SeriesDescriptions != b.SeriesDescriptions)
+        return false;
+    for (std::size_t i = 0; i < a.SeriesHulls.size(); ++i)
+        if (!sameHull(a.SeriesHulls[i], b.SeriesHulls[i]))
+            return false;
+    return true;
+}
+
+// The load the format's rules give, worked out on the bytes directly: the outcome's text and
+// the catalogue it leaves.
+struct TExpected {
+    std::string_view Outcome;
+    THullCatalogue Catalogue;
+};
+
+TExpected expectedLoad(std::string_view bytes) {
+    constexpr std::string_view Short = "Read beyond end of file";
+    constexpr std::string_view BadSeek = "I/O error 22";
+    TExpected e{"Loaded", {}};
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    std::int64_t at = size - 4;
+    // The bytes of the next read, or nothing when the file ends first.
+    const auto take = [&](std::size_t n) -> std::optional<std::string_view> {
+        if (at > size || static_cast<std::int64_t>(n) > size - at)
+            return std::nullopt;
+        const auto part = bytes.substr(static_cast<std::size_t>(at), n);
+        at += static_cast<std::int64_t>(n);
+        return part;
+    };
+    const auto u16 = [&]() -> std::optional<std::uint16_t> {
+        const auto b = take(2);
+        if (!b)
+            return std::nullopt;
+        return static_cast<std::uint16_t>(static_cast<unsigned char>((*b)[0]) |
+                                          static_cast<unsigned char>((*b)[1]) << 8);
+    };
+    const auto fail = [&](std::string_view text) {
+        e.Outcome = text;
+        return e;
+    };
+
+    if (at < 0)
+        return fail(BadSeek);
+    std::uint32_t trailer = 0;
+    for (int i = 3; i >= 0; --i)
+        trailer = trailer << 8 | static_cast<unsigned char>(bytes[bytes.size() - 4 + i]);
+    if (trailer == 0)
+        return fail("Damaged");
+    at = size - static_cast<std::int64_t>(trailer);
+    if (at < 0)
+        return fail(BadSeek);
+    const auto magic = take(HullBlockMagic.size());
+    if (!magic)
+        return fail(Short);
+    if (*magic != HullBlockMagic)
+        return fail("Damaged");
+    const auto count = u16();
+    if (!count)
+        return fail(Short);
+    for (int i = 0; i < BaseRecordCount; ++i) {
+        for (int text = 0; text < 2; ++text) {
+            const auto length = u16();
+            if (!length)
+                return fail(Short);
+            at += *length;
+        }
+        const auto record = take(HullRecordSize);
+        if (!record)
+            return fail(Short);
+        std::memcpy(&e.Catalogue.BaseHulls[i / ShipTypeCount][i % ShipTypeCount], record->data(),
+                    HullRecordSize);
+    }
+    const std::size_t series = static_cast<std::uint16_t>(*count - BaseRecordCount);
+    e.Catalogue.SeriesHulls.resize(series);
+    for (std::size_t i = 0; i < series; ++i) {
+        for (TStringList* list : {&e.Catalogue.SeriesNames, &e.Catalogue.SeriesDescriptions}) {
+            const auto length = u16();
+            if (!length)
+                return fail(Short);
+            const auto text = take(*length);
+            if (!text)
+                return fail(Short);
+            list->emplace_back(*text);
+        }
+        const auto record = take(HullRecordSize);
+        if (!record)
+            return fail(Short);
+        std::memcpy(&e.Catalogue.SeriesHulls[i], record->data(), HullRecordSize);
+    }
+    return e;
+}
+
+// A block the builder's own decoder accepts must load to the same content.
+void requireSameAsDecoded(const THullBlockContent& decoded, const THullCatalogue& c) {
+    for (int i = 0; i < BaseRecordCount; ++i)
+        require(
+            sameHull(decoded.BaseHulls[i].Hull, c.BaseHulls[i / ShipTypeCount][i % ShipTypeCount]),
+            "a base record differs from the decoded block");
+    require(decoded.Series.size() == c.SeriesHulls.size(), "the series count differs");
+    for (std::size_t i = 0; i < decoded.Series.size(); ++i) {
+        require(decoded.Series[i].Name == c.SeriesNames[i], "a series name differs");
+        require(decoded.Series[i].Description == c.SeriesDescriptions[i],
+                "a series description differs");
+        require(sameHull(decoded.Series[i].Hull, c.SeriesHulls[i]), "a series record differs");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    TMemoryFile file(bytes);
+    THullCatalogue catalogue;
+
+    bool loaded = false;
+    std::string outcome;
+    try {
+        const TLoadResult result = LoadHullBlock(file, catalogue);
+        outcome = result == TLoadResult::Loaded ? "Loaded" : "Damaged";
+        if (result == TLoadResult::Loaded) {
+            loaded = true;
+            require(catalogue.SeriesNames.size() == catalogue.SeriesHulls.size() &&
+                        catalogue.SeriesDescriptions.size() == catalogue.SeriesHulls.size(),
+                    "a loaded catalogue's series lists differ in length");
+        } else {
+            require(result == TLoadResult::Damaged, "an unknown load result");
+            require(isEmpty(catalogue), "a damaged block left something in the catalogue");
+            require(FindHullBlock(bytes) == std::string_view::npos,
+                    "a block with its magic in place was called damaged");
+        }
+    } catch (const TReadError& e) {
+        const std::string_view text = e.what();
+        outcome = text;
+        require(text == "Read beyond end of file" || text == "I/O error 22",
+                "an unexpected error text");
+        const std::size_t names = catalogue.SeriesNames.size();
+        const std::size_t descriptions = catalogue.SeriesDescriptions.size();
+        require(names == descriptions || names == descriptions + 1,
+                "names and descriptions are out of step");
+        require(names <= catalogue.SeriesHulls.size(), "more names than series");
+    } catch (...) {
+        fail("an exception other than TReadError");
+    }
+
+    require(file.closes() == 1, "the file was not closed exactly once");
+    require(catalogue.SeriesHulls.size() <= 65535, "more series than a 16-bit count allows");
+    require(textBytes(catalogue) <= size, "more text than the input holds");
+
+    const TExpected expected = expectedLoad(bytes);
+    require(outcome == expected.Outcome, "the outcome differs from the format's rules");
+    require(sameCatalogue(catalogue, expected.Catalogue),
+            "the catalogue differs from what the format's rules leave");
+
+    THullBlockContent decoded;
+    try {
+        decoded = DecodeHullBlock(bytes);
+    } catch (const TBlockFormatError&) {
+        return 0;
+    }
+    require(loaded, "a block the decoder accepts did not load");
+    requireSameAsDecoded(decoded, catalogue);
+    return 0;
+}
