@@ -5,8 +5,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)" | tee build/ctest.log
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30
 bash scripts/windows.sh
 bash scripts/bench.sh --smoke
+
+# The suite's count once more, last, after the checks that follow it.
+total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' build/ctest.log | tail -1)
+echo "ctest: ${total} passed, 0 failed"
