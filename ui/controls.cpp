@@ -83,16 +83,25 @@ void TLabeledEdit::placeLabel() {
     EditLabel->move(x() - 5 - size.width(), y() + (height() - size.height()) / 2);
 }
 
-void TLabeledEdit::keyPressEvent(QKeyEvent* event) {
+namespace {
+
+// Offers the key's character to the handler; true when the handler discarded it.
+template <typename Emit> bool discardedByHandler(QKeyEvent* event, Emit&& emitKeyPress) {
     char16_t key = keyCharacter(event);
-    if (key != 0) {
-        emit keyPress(this, key);
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
+    if (key == 0)
+        return false;
+    emitKeyPress(key);
+    if (key != 0)
+        return false;
+    event->accept();
+    return true;
+}
+
+} // namespace
+
+void TLabeledEdit::keyPressEvent(QKeyEvent* event) {
+    if (!discardedByHandler(event, [this](char16_t& key) { emit keyPress(this, key); }))
+        QLineEdit::keyPressEvent(event);
 }
 
 void TLabeledEdit::focusOutEvent(QFocusEvent* event) {
@@ -142,13 +151,6 @@ void TResultsGrid::keyPressEvent(QKeyEvent* event) {
         QGuiApplication::clipboard()->setText(currentRowText());
         return;
     }
-    char16_t key = keyCharacter(event);
-    if (key != 0) {
-        emit keyPress(this, key);
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-    }
-    QTableView::keyPressEvent(event);
+    if (!discardedByHandler(event, [this](char16_t& key) { emit keyPress(this, key); }))
+        QTableView::keyPressEvent(event);
 }

@@ -348,3 +348,36 @@ TEST_F(WindowTest, SearchPageLayout) {
 }
 
 } // namespace
+
+namespace {
+
+// The hourglass shows while the search runs, its no-hit box included, and goes however the
+// handler ends; what escapes the handler reaches the application's error box.
+TEST_F(WindowTest, HourglassWhileSearchingHoweverTheSearchEnds) {
+    TMainForm& form = openShown();
+    untickAll({form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+    std::vector<Qt::CursorShape> cursors;
+    bool failOnce = true;
+    desktop::setMessageBoxHook([&](const desktop::TMessageBox& box) {
+        cursors.push_back(form.cursor().shape());
+        Boxes.push_back(box);
+        if (std::exchange(failOnce, false))
+            throw std::runtime_error("Out of memory");
+    });
+    form.setActivePage(form.TabSearch);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Таких не бывает! ;-)"));
+    EXPECT_EQ(Boxes[1].Caption, QStringLiteral("Кварцелинтовен - типы корпусов"));
+    EXPECT_EQ(Boxes[1].Text, QStringLiteral("Out of memory."));
+    EXPECT_EQ(Boxes[1].Icon, QMessageBox::Critical);
+    EXPECT_EQ(cursors, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+
+    // The window goes on: the next search runs as usual.
+    form.AnyRaceBtnClick(form.AnyRaceBtn);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    EXPECT_EQ(rows(form), 70);
+}
+
+} // namespace
