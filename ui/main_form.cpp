@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QTabWidget>
+#include <mutex>
 
 THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;
@@ -28,13 +29,12 @@ namespace {
 QFont windowFont() {
     // The designed face is a bitmap font that this platform lacks; a face of like metrics
     // keeps every caption within its designed size.
-    static const bool substituted = [] {
+    static std::once_flag substituted;
+    std::call_once(substituted, [] {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                     QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    (void)substituted;
+    });
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     return font;
@@ -56,7 +56,6 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
         icon.addFile(QStringLiteral(":/icons/hullref_%1.png").arg(size), QSize(size, size));
     icon.addFile(QStringLiteral(":/icons/hullref.png"), QSize(256, 256));
     setWindowIcon(icon);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     PageControl = new QTabWidget(this);
     PageControl->setGeometry(0, 4, 421, 302);
