@@ -205,6 +205,20 @@ TEST_F(WindowTest, NothingIsClipped) {
             form.SearchResults->columnWidth(c))
             clipped << QStringLiteral("header ") + title;
     }
+    // Every series fits wherever it can show: its description, its name in the series list
+    // and in the results' series column.
+    const QFontMetrics cell = form.SearchResults->fontMetrics();
+    for (int i = 0; i < Catalogue.seriesCount(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const QString name = fromCatalogueText(Catalogue.SeriesNames[index]);
+        form.DescrText->setText(fromCatalogueText(Catalogue.SeriesDescriptions[index]));
+        if (form.DescrText->heightForWidth(form.DescrText->width()) > form.DescrText->height())
+            clipped << QStringLiteral("description of ") + name;
+        if (form.e_Mod->fontMetrics().horizontalAdvance(name) > form.e_Mod->width() - 24)
+            clipped << QStringLiteral("series list ") + name;
+        if (cell.horizontalAdvance(name) + 6 > form.SearchResults->columnWidth(3))
+            clipped << QStringLiteral("results ") + name;
+    }
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 }
 
