@@ -30,10 +30,10 @@ bool folderMissing(const std::filesystem::path& path) {
 int osOpen(const std::filesystem::path& p) {
     return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY);
 }
-std::int64_t osSeek(int fd, std::int64_t pos) {
-    return ::_lseeki64(fd, pos, SEEK_SET);
-}
-long long osRead(int fd, char* dst, std::size_t n) {
+// The CRT has no positioned read; the few refills each seek first.
+long long osReadAt(int fd, char* dst, std::size_t n, std::int64_t offset) {
+    if (::_lseeki64(fd, offset, SEEK_SET) < 0)
+        return -1;
     return ::_read(fd, dst, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
 }
 int osClose(int fd) {
@@ -124,27 +124,16 @@ std::int64_t TOsFile::position() {
 std::size_t TOsFile::readAt(std::int64_t offset, char* destination, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-#ifdef _WIN32
-        if (m_osPosition != offset) {
-            if (osSeek(m_fd, offset) < 0)
-                throw TReadError::fromSystemError(errno);
-            m_osPosition = offset;
-        }
-        const long long got = osRead(m_fd, destination + done, count - done);
-#else
         const long long got = osReadAt(m_fd, destination + done, count - done, offset);
-#endif
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            m_osPosition = -1;
             throw TReadError::fromSystemError(errno);
         }
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
         offset += got;
-        m_osPosition = offset;
     }
     return done;
 }
@@ -179,12 +168,11 @@ void TOsFile::readExact(void* destination, std::size_t count) {
     const std::int64_t remaining = std::max<std::int64_t>(fileSize - m_position, 0);
     const std::size_t fill = static_cast<std::size_t>(std::clamp<std::int64_t>(
         remaining, static_cast<std::int64_t>(count), static_cast<std::int64_t>(MaximumBuffer)));
+    m_bufferLength = 0;
     if (fill > m_bufferCapacity) {
-        m_bufferLength = 0;
         m_buffer.reset(new char[fill]);
         m_bufferCapacity = fill;
     }
-    m_bufferLength = 0;
     m_bufferStart = m_position;
     m_bufferLength = readAt(m_position, m_buffer.get(), fill);
     if (m_bufferLength < count)

@@ -60,7 +60,6 @@ private:
 
     int m_fd = -1;
     std::int64_t m_position = 0;
-    std::int64_t m_osPosition = -1;
     std::int64_t m_size = -1;         // asked of the system once
     std::unique_ptr<char[]> m_buffer; // not zeroed: every byte used was read
     std::size_t m_bufferCapacity = 0;

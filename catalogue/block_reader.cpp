@@ -7,7 +7,8 @@
 
 namespace {
 
-// Straight from the file's buffer when it has one, else by readExact.
+// Straight from the file's buffer when it has one: the fixed-size fields then copy inline,
+// where readExact would pay a call and a general copy for each of them.
 void readInto(TBlockFile& file, void* destination, std::size_t count) {
     if (const char* bytes = file.tryConsume(count))
         std::memcpy(destination, bytes, count);
