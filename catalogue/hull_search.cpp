@@ -16,8 +16,7 @@ std::vector<TFoundHull> SearchHulls(const THullCatalogue& catalogue,
     std::vector<TFoundHull> hits;
     // Room for every pairing up front: growing by copying costs more than the hits themselves at
     // large counts, and untouched room costs no memory.
-    hits.reserve(criteria.Races.size() * criteria.ShipTypes.size() *
-                 static_cast<std::size_t>(catalogue.seriesCount()));
+    hits.reserve(mostHits(catalogue, criteria));
     ForEachHit(catalogue, criteria, [&](const TSearchHit& hit, const TEffectiveHull& hull) {
         hits.push_back({hit, hull});
     });

@@ -33,6 +33,12 @@ struct TFoundHull {
 
 bool meetsCriteria(const TEffectiveHull& hull, const TSearchCriteria& criteria);
 
+// The most hits the criteria can give: every pairing of their races, ship types and series.
+inline std::size_t mostHits(const THullCatalogue& catalogue, const TSearchCriteria& criteria) {
+    return criteria.Races.size() * criteria.ShipTypes.size() *
+           static_cast<std::size_t>(catalogue.seriesCount());
+}
+
 // Calls onHit(hit, hull) for every hull that meets the criteria, ordered by race, ship type
 // and series as given: the search without a list of its own, for callers that keep less.
 template <typename OnHit>

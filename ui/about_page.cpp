@@ -4,7 +4,6 @@
 #include "pictures.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QTabWidget>
 
 const char* const GameSiteAddress = "https://quarzelinthoven.example.org/";

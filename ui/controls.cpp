@@ -64,6 +64,7 @@ void TClickLabel::paintEvent(QPaintEvent* event) {
 TLabeledEdit::TLabeledEdit(const QString& caption, QWidget* parent)
     : QLineEdit(parent), EditLabel(new TClickLabel(caption, parent)) {
     EditLabel->setBuddy(this);
+    setAccessibleName(caption); // screen readers name the field by its caption
     EditLabel->adjustSize();
 }
 

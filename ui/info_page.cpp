@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
-#include <cmath>
 
 namespace {
 
@@ -31,7 +30,6 @@ TLabeledEdit* resultField(const QString& caption, QWidget* parent, int top, cons
     auto* field = new TLabeledEdit(caption, parent);
     field->setReadOnly(true);
     field->setGeometry(240, top, 41, 21);
-    field->setAccessibleName(caption);
     if (!hint.isEmpty())
         field->setToolTip(hint);
     return field;
@@ -173,10 +171,8 @@ void TMainForm::ShowHullInfo(int race, int shipType, int series) {
         // No series applies (a catalogue cut short by a read error): show an empty page rather
         // than the previous hull's figures under a blank description.
         if (e_Mod->count() == 0) {
-            for (QLineEdit* field :
-                 {static_cast<QLineEdit*>(eWeapons), static_cast<QLineEdit*>(eArtf),
-                  static_cast<QLineEdit*>(eCapacity), static_cast<QLineEdit*>(ePrice),
-                  static_cast<QLineEdit*>(eTime), static_cast<QLineEdit*>(eProbability), ePercent})
+            for (QLineEdit* field : std::initializer_list<QLineEdit*>{
+                     eWeapons, eArtf, eCapacity, ePrice, eTime, eProbability, ePercent})
                 field->clear();
             for (QCheckBox* box : {cbRadar, cbScanner, cbDroid, cbTractor, cbShield, cbAfterburn})
                 box->setChecked(false);

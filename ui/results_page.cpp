@@ -52,8 +52,9 @@ void TMainForm::buildResultsPage() {
 
 void TMainForm::SearchResultsDblClick(QObject*) {
     const int row = SearchResults->currentIndex().row() + 1;
-    if (row < 1 || static_cast<std::size_t>(row) > SearchHits.size())
-        return; // the blank row of an empty table stands for no hull
+    // The table's own rows decide: its blank row stands for no hull, whatever SearchHits kept.
+    if (row < 1 || static_cast<std::size_t>(row) > SearchResultsModel->hitCount())
+        return;
     const TSearchHit hit = SearchHits[static_cast<std::size_t>(row - 1)];
     e_Race->setCurrentIndex(hit.RaceIndex);
     e_Type->setCurrentIndex(hit.TypeIndex);

@@ -33,7 +33,6 @@ TLabeledEdit* minimumField(const QString& caption, QWidget* parent, int top, con
     auto* field = new TLabeledEdit(caption, parent);
     field->setGeometry(220, top, 29, 21);
     field->setText(text);
-    field->setAccessibleName(caption);
     return field;
 }
 
@@ -154,10 +153,9 @@ void TMainForm::e1_WeaponsKeyPress(QObject*, char16_t& key) {
 
 namespace {
 
-void validateMinimum(TLabeledEdit* field, const QString& fallbackText, std::int32_t fallback,
-                     std::int32_t low, std::int32_t high) {
-    if (!rtl::toInt32(field->text()))
-        field->setText(fallbackText);
+// The fallback's text is its value's, so the field ends showing what it stores either way.
+void validateMinimum(TLabeledEdit* field, std::int32_t fallback, std::int32_t low,
+                     std::int32_t high) {
     const std::int32_t value = rtl::validateMinimum(field->text(), fallback, low, high);
     field->setText(QString::number(value));
     field->Tag = value;
@@ -166,11 +164,11 @@ void validateMinimum(TLabeledEdit* field, const QString& fallbackText, std::int3
 } // namespace
 
 void TMainForm::e1_WeaponsExit(QObject*) {
-    validateMinimum(e1_Weapons, QStringLiteral("1"), 1, 1, 5);
+    validateMinimum(e1_Weapons, 1, 1, 5);
 }
 
 void TMainForm::e1_ArtfExit(QObject*) {
-    validateMinimum(e1_Artf, QStringLiteral("0"), 0, 0, 4);
+    validateMinimum(e1_Artf, 0, 0, 4);
 }
 
 void TMainForm::e1_WeaponsSubLabelClick(QObject* sender) {
@@ -204,8 +202,7 @@ void TMainForm::StartSearchBtnClick(QObject*) {
 
     // The table needs only where each hit stands; its slot counts are worked out when drawn.
     std::vector<TSearchHit> hits;
-    hits.reserve(criteria.Races.size() * criteria.ShipTypes.size() *
-                 static_cast<std::size_t>(Catalogue.seriesCount()));
+    hits.reserve(mostHits(Catalogue, criteria));
     ForEachHit(Catalogue, criteria,
                [&](const TSearchHit& hit, const TEffectiveHull&) { hits.push_back(hit); });
     if (hits.empty()) {
