@@ -14,14 +14,6 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-char16_t decodeByte(unsigned char c) {
-    if (c < 0x80)
-        return c;
-    if (c >= 0xC0)
-        return static_cast<char16_t>(0x0410 + (c - 0xC0));
-    return HighHalf[c - 0x80];
-}
-
 std::optional<unsigned char> encodeChar(char32_t u) {
     if (u < 0x80)
         return static_cast<unsigned char>(u);
@@ -72,7 +64,7 @@ std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char c : bytes)
-        appendUtf8(out, decodeByte(static_cast<unsigned char>(c)));
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -116,6 +108,14 @@ std::optional<std::string> fromUtf8(std::string_view utf8, std::size_t* badOffse
         out += static_cast<char>(*byte);
     }
     return out;
+}
+
+char16_t toUnicode(unsigned char c) {
+    if (c < 0x80)
+        return c;
+    if (c >= 0xC0)
+        return static_cast<char16_t>(0x0410 + (c - 0xC0));
+    return HighHalf[c - 0x80];
 }
 
 unsigned char toLower(unsigned char c) {

@@ -16,6 +16,9 @@ std::string toUtf8(std::string_view bytes);
 // input of the first character that Windows-1251 cannot hold (or of malformed UTF-8).
 std::optional<std::string> fromUtf8(std::string_view utf8, std::size_t* badOffset = nullptr);
 
+// The character one byte stands for; every one lies in the Basic Multilingual Plane.
+char16_t toUnicode(unsigned char byte);
+
 unsigned char toLower(unsigned char c);
 
 // Equal when compared without regard to letter case, Latin and Cyrillic alike.

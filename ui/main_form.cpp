@@ -17,7 +17,11 @@ THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;
 
 QString fromCatalogueText(std::string_view bytes) {
-    return QString::fromStdString(cp1251::toUtf8(bytes));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        text[static_cast<qsizetype>(i)] =
+            QChar(cp1251::toUnicode(static_cast<unsigned char>(bytes[i])));
+    return text;
 }
 
 std::string toCatalogueText(const QString& text) {
