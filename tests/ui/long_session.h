@@ -146,6 +146,7 @@ protected:
     QWidget* focus() const { return Form->focusWidget(); }
     bool focusByTab(QWidget* target);
     TLabeledEdit* focusedMinimum() const;
+    TLabeledEdit* minimumToTypeInto(); // the focused minimum field, or one clicked into
     std::vector<QWidget*> visiblePages() const;
     void onStart();
     void scrollToRow(int k);

@@ -13,6 +13,14 @@ bool LongSession::focusByTab(QWidget* target) {
     return focus() == target;
 }
 
+TLabeledEdit* LongSession::minimumToTypeInto() {
+    if (TLabeledEdit* field = focusedMinimum())
+        return field;
+    TLabeledEdit* field = clickField();
+    m_step += ", then ";
+    return field;
+}
+
 TLabeledEdit* LongSession::focusedMinimum() const {
     for (const TMinimum& m : m_minimums) {
         if (focus() == m.Field)
@@ -219,11 +227,7 @@ void LongSession::clickLabel() {
 }
 
 void LongSession::typeKeys() {
-    TLabeledEdit* field = focusedMinimum();
-    if (!field) {
-        field = clickField();
-        m_step += ", then ";
-    }
+    TLabeledEdit* field = minimumToTypeInto();
     if (!field)
         return;
     m_step += "type";
@@ -274,11 +278,7 @@ void LongSession::typeKeys() {
 }
 
 void LongSession::paste() {
-    TLabeledEdit* field = focusedMinimum();
-    if (!field) {
-        field = clickField();
-        m_step += ", then ";
-    }
+    TLabeledEdit* field = minimumToTypeInto();
     if (!field)
         return;
     static const QStringList texts = {"",

@@ -281,11 +281,8 @@ void LongSession::checkInfoPage() {
 void LongSession::checkBoxes() {
     const int expected = m_emptyStartsThisAction;
     ASSERT_EQ(static_cast<int>(Boxes.size()), expected) << "message boxes";
-    for (const desktop::TMessageBox& box : Boxes) {
-        EXPECT_EQ(box.Icon, QMessageBox::Information);
-        EXPECT_EQ(box.Caption, QStringLiteral("Information"));
-        EXPECT_EQ(box.Text, QStringLiteral("Таких не бывает! ;-)"));
-    }
+    for (const desktop::TMessageBox& box : Boxes)
+        EXPECT_EQ(box, NoHitBox);
     Boxes.clear();
     if (m_startsThisAction > 0 && m_lastStart->Hits.empty()) {
         EXPECT_EQ(Form->PageControl->currentWidget(), Form->TabSearch);

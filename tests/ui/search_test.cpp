@@ -100,10 +100,7 @@ TEST_F(WindowTest, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
         Boxes.clear();
         QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0].Icon, QMessageBox::Information);
-        EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Information"));
-        EXPECT_EQ(Boxes[0].Text, QStringLiteral("Таких не бывает! ;-)"));
-        EXPECT_EQ(Boxes[0].Buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(Boxes[0], NoHitBox);
         EXPECT_EQ(form.PageControl->currentWidget(), form.TabSearch);
         EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|?"));
         EXPECT_EQ(QApplication::focusWidget(), form.cbMalok);
@@ -367,10 +364,8 @@ TEST_F(WindowTest, HourglassWhileSearchingHoweverTheSearchEnds) {
     form.setActivePage(form.TabSearch);
     QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
     ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Таких не бывает! ;-)"));
-    EXPECT_EQ(Boxes[1].Caption, QStringLiteral("Кварцелинтовен - типы корпусов"));
-    EXPECT_EQ(Boxes[1].Text, QStringLiteral("Out of memory."));
-    EXPECT_EQ(Boxes[1].Icon, QMessageBox::Critical);
+    EXPECT_EQ(Boxes[0], NoHitBox);
+    EXPECT_EQ(Boxes[1], errorBox("Out of memory."));
     EXPECT_EQ(cursors, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::ArrowCursor}));
     EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
 

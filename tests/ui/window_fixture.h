@@ -10,6 +10,33 @@
 #include <memory>
 #include <vector>
 
+namespace desktop {
+inline bool operator==(const TMessageBox& a, const TMessageBox& b) {
+    return a.Icon == b.Icon && a.Caption == b.Caption && a.Text == b.Text && a.Buttons == b.Buttons;
+}
+inline void PrintTo(const TMessageBox& box, std::ostream* os) {
+    *os << "box " << int(box.Icon) << " \"" << box.Caption.toStdString() << "\": \""
+        << box.Text.toStdString() << "\" [" << box.Buttons.join(QLatin1Char('|')).toStdString()
+        << "]";
+}
+} // namespace desktop
+
+// The application's error box for a failure's text.
+inline desktop::TMessageBox errorBox(const char* text) {
+    return {QMessageBox::Critical,
+            QStringLiteral("Кварцелинтовен - типы корпусов"),
+            QString::fromUtf8(text),
+            {QStringLiteral("OK")}};
+}
+inline const desktop::TMessageBox DamagedBox{QMessageBox::Critical,
+                                             QStringLiteral("Error"),
+                                             QStringLiteral("Файл повреждён"),
+                                             {QStringLiteral("&Abort")}};
+inline const desktop::TMessageBox NoHitBox{QMessageBox::Information,
+                                           QStringLiteral("Information"),
+                                           QStringLiteral("Таких не бывает! ;-)"),
+                                           {QStringLiteral("OK")}};
+
 // Creates the real window as the program does, answering its message boxes through the seam
 // and recording them.
 class WindowTest : public testing::Test {

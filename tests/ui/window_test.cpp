@@ -149,10 +149,7 @@ TEST_F(WindowTest, DamagedBlockShowsOneBoxAndEndsTheProgram) {
     block.Trailer = 0;
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Error"));
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Файл повреждён"));
-    EXPECT_EQ(Boxes[0].Buttons, QStringList{QStringLiteral("&Abort")});
+    EXPECT_EQ(Boxes[0], DamagedBox);
     EXPECT_TRUE(TApplication::instance()->Terminated());
     EXPECT_EQ(TApplication::instance()->TerminateCode(), 1);
     EXPECT_EQ(form.e_Mod->count(), 0) << "no later start-up step ran";
@@ -169,7 +166,7 @@ TEST_F(WindowTest, DamagedProgramExitsWithAFailureStatus) {
     Catalogue.clear();
     EXPECT_EQ(RunProgram(*TApplication::instance(), block.write(dir / "exe")), 1);
     ASSERT_EQ(Boxes.size(), 1u) << "the damaged-file box and nothing after it";
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Файл повреждён"));
+    EXPECT_EQ(Boxes[0], DamagedBox);
 }
 
 TEST_F(WindowTest, ReadErrorShowsTheErrorBoxAndTheWindowRunsOn) {
@@ -179,10 +176,7 @@ TEST_F(WindowTest, ReadErrorShowsTheErrorBoxAndTheWindowRunsOn) {
     block.TruncateTo = 39 + 12 * 30; // the base records run out
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Кварцелинтовен - типы корпусов"));
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Read beyond end of file."));
-    EXPECT_EQ(Boxes[0].Buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(Boxes[0], errorBox("Read beyond end of file."));
     EXPECT_TRUE(samePixels(form.Image1->pixmap(), form.ImageList1[0]));
     EXPECT_EQ(form.e_Mod->count(), 0);
     EXPECT_TRUE(form.eWeapons->text().isEmpty());
@@ -208,7 +202,7 @@ TEST_F(WindowTest, MissingFileIsReportedInTheErrorBox) {
     TTempDir dir;
     open(dir / "missing");
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("File not found."));
+    EXPECT_EQ(Boxes[0], errorBox("File not found."));
 }
 
 TEST_F(WindowTest, AboutLinksOpenTheirAddresses) {
