@@ -1,6 +1,6 @@
-#include "bench_blocks.h"
+#include "bench/bench_blocks.h"
 
-#include "block_file.h"
+#include "catalogue/block_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "block_format.h"
+#include "catalogue/block_format.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The catalogue's figures beside their floors: loading, the information page's lists, search.
-#include "bench_blocks.h"
-#include "bench_report.h"
-#include "block_reader.h"
-#include "hull_search.h"
+#include "bench/bench_blocks.h"
+#include "bench/bench_report.h"
+#include "catalogue/block_reader.h"
+#include "catalogue/hull_search.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

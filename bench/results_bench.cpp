@@ -1,11 +1,11 @@
 // What the user waits for after Start with every hull a hit: the search, the table's model and
 // the table painted, on generated catalogues of growing size.
-#include "application.h"
-#include "bench_blocks.h"
-#include "bench_report.h"
-#include "desktop.h"
-#include "main_form.h"
-#include "results_model.h"
+#include "bench/bench_blocks.h"
+#include "bench/bench_report.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/main_form.h"
+#include "ui/results_model.h"
 
 #include <QEvent>
 #include <QPushButton>

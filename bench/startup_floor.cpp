@@ -1,5 +1,5 @@
 // The floor of start-up: a bare window of the program's size, up to its first paint, then out.
-#include "first_paint.h"
+#include "bench/first_paint.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The program's start-up up to its first painted window, then out.
-#include "application.h"
-#include "first_paint.h"
-#include "main_form.h"
+#include "bench/first_paint.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "block_file.h"
+#include "catalogue/block_file.h"
 
 #include <algorithm>
 #include <cerrno>

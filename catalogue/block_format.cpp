@@ -1,6 +1,6 @@
-#include "block_format.h"
+#include "catalogue/block_format.h"
 
-#include "block_reader.h"
+#include "catalogue/block_reader.h"
 
 #include <cstring>
 #include <limits>

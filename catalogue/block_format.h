@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hull_records.h"
+#include "catalogue/hull_records.h"
 
 #include <array>
 #include <cstdint>

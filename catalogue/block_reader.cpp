@@ -1,4 +1,4 @@
-#include "block_reader.h"
+#include "catalogue/block_reader.h"
 
 #include <algorithm>
 #include <cstdint>

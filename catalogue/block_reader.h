@@ -1,7 +1,7 @@
 #pragma once
 
-#include "block_file.h"
-#include "hull_catalogue.h"
+#include "catalogue/block_file.h"
+#include "catalogue/hull_catalogue.h"
 
 #include <filesystem>
 #include <string_view>

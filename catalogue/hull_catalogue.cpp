@@ -1,6 +1,6 @@
-#include "hull_catalogue.h"
+#include "catalogue/hull_catalogue.h"
 
-#include "cp1251.h"
+#include "catalogue/cp1251.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hull_records.h"
-#include "string_list.h"
+#include "catalogue/hull_records.h"
+#include "catalogue/string_list.h"
 
 #include <array>
 #include <string>

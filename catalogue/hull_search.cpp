@@ -1,4 +1,4 @@
-#include "hull_search.h"
+#include "catalogue/hull_search.h"
 
 bool meetsCriteria(const TEffectiveHull& hull, const TSearchCriteria& criteria) {
     if (int{hull.Weapons} < criteria.MinWeapons || int{hull.Artifacts} < criteria.MinArtifacts)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hull_catalogue.h"
+#include "catalogue/hull_catalogue.h"
 
 #include <cstdint>
 #include <vector>

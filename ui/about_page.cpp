@@ -1,7 +1,7 @@
 // The About page: what the program is, the game's site and the author's address.
-#include "desktop.h"
-#include "main_form.h"
-#include "pictures.h"
+#include "ui/desktop.h"
+#include "ui/main_form.h"
+#include "ui/pictures.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
-#include "application.h"
+#include "ui/application.h"
 
-#include "desktop.h"
+#include "ui/desktop.h"
 
 #include <QTimer>
 #include <exception>

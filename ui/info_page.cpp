@@ -1,7 +1,7 @@
 // The information page: one base hull under one series.
-#include "main_form.h"
-#include "pictures.h"
-#include "rtl.h"
+#include "ui/main_form.h"
+#include "ui/number_text.h"
+#include "ui/pictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -191,8 +191,8 @@ void TMainForm::ShowHullInfo(int race, int shipType, int series) {
         ePercent->clear(); // no rarity of 0 is meaningful; show no division by it
     } else {
         const double v = 100.0 / hull.Rarity;
-        const double n = rtl::roundHalfEven(v / 0.1);
-        ePercent->setText(rtl::formatGeneral(n * 0.1));
+        const double n = numtext::roundHalfEven(v / 0.1);
+        ePercent->setText(numtext::formatGeneral(n * 0.1));
     }
 
     cbRadar->setChecked(hull.Radar > 0);

@@ -1,5 +1,5 @@
-#include "application.h"
-#include "main_form.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

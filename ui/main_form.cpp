@@ -1,10 +1,10 @@
-#include "main_form.h"
+#include "ui/main_form.h"
 
-#include "application.h"
-#include "block_reader.h"
-#include "cp1251.h"
-#include "desktop.h"
-#include "results_model.h"
+#include "catalogue/block_reader.h"
+#include "catalogue/cp1251.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/results_model.h"
 
 #include <QApplication>
 #include <QComboBox>

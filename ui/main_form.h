@@ -2,11 +2,11 @@
 
 // The unit Main: the one window of the program and the catalogue it shows.
 
-#include "block_file.h"
-#include "controls.h"
-#include "hull_catalogue.h"
-#include "hull_search.h"
-#include "pictures.h"
+#include "catalogue/block_file.h"
+#include "catalogue/hull_catalogue.h"
+#include "catalogue/hull_search.h"
+#include "ui/controls.h"
+#include "ui/pictures.h"
 
 #include <QPixmap>
 #include <QWidget>

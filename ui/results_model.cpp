@@ -1,6 +1,6 @@
-#include "results_model.h"
+#include "ui/results_model.h"
 
-#include "main_form.h"
+#include "ui/main_form.h"
 
 TResultsModel::TResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
 

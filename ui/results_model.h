@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hull_search.h"
+#include "catalogue/hull_search.h"
 
 #include <QAbstractTableModel>
 #include <QString>

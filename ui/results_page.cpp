@@ -1,6 +1,6 @@
 // The results page: the numbered table of hits, and the jump from a row to its hull.
-#include "main_form.h"
-#include "results_model.h"
+#include "ui/main_form.h"
+#include "ui/results_model.h"
 
 #include <QComboBox>
 #include <QHeaderView>

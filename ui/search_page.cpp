@@ -1,9 +1,9 @@
 // The search page: minimum requirements, and the search that fills the results page.
-#include "application.h"
-#include "desktop.h"
-#include "main_form.h"
-#include "results_model.h"
-#include "rtl.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/main_form.h"
+#include "ui/number_text.h"
+#include "ui/results_model.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -154,9 +154,9 @@ void TMainForm::e1_WeaponsKeyPress(QObject*, char16_t& key) {
 namespace {
 
 // The fallback's text is its value's, so the field ends showing what it stores either way.
-void validateMinimum(TLabeledEdit* field, std::int32_t fallback, std::int32_t low,
-                     std::int32_t high) {
-    const std::int32_t value = rtl::validateMinimum(field->text(), fallback, low, high);
+void storeValidatedMinimum(TLabeledEdit* field, std::int32_t fallback, std::int32_t low,
+                           std::int32_t high) {
+    const std::int32_t value = numtext::validateMinimum(field->text(), fallback, low, high);
     field->setText(QString::number(value));
     field->Tag = value;
 }
@@ -164,11 +164,11 @@ void validateMinimum(TLabeledEdit* field, std::int32_t fallback, std::int32_t lo
 } // namespace
 
 void TMainForm::e1_WeaponsExit(QObject*) {
-    validateMinimum(e1_Weapons, 1, 1, 5);
+    storeValidatedMinimum(e1_Weapons, 1, 1, 5);
 }
 
 void TMainForm::e1_ArtfExit(QObject*) {
-    validateMinimum(e1_Artf, 0, 0, 4);
+    storeValidatedMinimum(e1_Artf, 0, 0, 4);
 }
 
 void TMainForm::e1_WeaponsSubLabelClick(QObject* sender) {

@@ -1,6 +1,6 @@
-#include "block_fixture.h"
-#include "block_reader.h"
-#include "child_process.h"
+#include "catalogue/block_reader.h"
+#include "tests/support/block_fixture.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cp1251.h"
+#include "catalogue/cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Faults of the file system and the reading layer: each injected failure must leave exactly the
 // catalogue that the reads before it give, with the failure's text, and the file closed once.
-#include "block_fixture.h"
-#include "block_format.h"
-#include "block_reader.h"
+#include "catalogue/block_format.h"
+#include "catalogue/block_reader.h"
+#include "tests/support/block_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "block_fixture.h"
-#include "cp1251.h"
-#include "hull_catalogue.h"
+#include "catalogue/cp1251.h"
+#include "catalogue/hull_catalogue.h"
+#include "tests/support/block_fixture.h"
 
 #include <gtest/gtest.h>
 

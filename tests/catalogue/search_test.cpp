@@ -1,5 +1,5 @@
-#include "block_fixture.h"
-#include "hull_search.h"
+#include "catalogue/hull_search.h"
+#include "tests/support/block_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Facts of the catalogue that this test program carries appended to its own executable, as the
 // program does.
-#include "block_reader.h"
-#include "cp1251.h"
-#include "hull_search.h"
+#include "catalogue/block_reader.h"
+#include "catalogue/cp1251.h"
+#include "catalogue/hull_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Feeds whole files to the block reader through an in-memory file and checks that every input
 // ends in one of the sound outcomes.
-#include "block_format.h"
-#include "block_reader.h"
+#include "catalogue/block_format.h"
+#include "catalogue/block_reader.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Checks the conversion of the search page's minimum fields against a plain model of its rules:
 // leading spaces, one sign, decimal digits or hexadecimal ones after "$", "x", "X", "0x" or "0X",
 // nothing after them, and a signed value within 32 bits.
-#include "rtl.h"
+#include "ui/number_text.h"
 
 #include <QString>
 #include <algorithm>
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const std::u16string utf16 = text.toStdU16String();
 
-    if (rtl::toInt32(text) != referenceToInt32(utf16))
+    if (numtext::toInt32(text) != referenceToInt32(utf16))
         fail(text, "toInt32 disagrees with the model");
 
     struct TField {
         std::int32_t Fallback, Low, High;
     };
     for (const TField field : {TField{1, 1, 5}, TField{0, 0, 4}}) { // weapons, artifacts
-        if (rtl::validateMinimum(text, field.Fallback, field.Low, field.High) !=
+        if (numtext::validateMinimum(text, field.Fallback, field.Low, field.High) !=
             referenceMinimum(utf16, field.Fallback, field.Low, field.High))
             fail(text, "validateMinimum disagrees with the model");
     }

@@ -1,4 +1,4 @@
-#include "block_fixture.h"
+#include "tests/support/block_fixture.h"
 
 #include <stdexcept>
 #include <stdlib.h>

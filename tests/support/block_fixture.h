@@ -1,7 +1,7 @@
 #pragma once
 
-#include "block_format.h"
-#include "block_reader.h"
+#include "catalogue/block_format.h"
+#include "catalogue/block_reader.h"
 
 #include <cstdint>
 #include <filesystem>

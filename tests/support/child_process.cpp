@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 // fork() has no Windows counterpart; the tests that need it are POSIX-only.
 #ifndef _WIN32

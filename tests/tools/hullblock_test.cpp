@@ -1,5 +1,5 @@
-#include "block_fixture.h"
-#include "source_tables.h"
+#include "tests/support/block_fixture.h"
+#include "tools/hullblock/source_tables.h"
 
 #include <gtest/gtest.h>
 

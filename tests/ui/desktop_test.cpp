@@ -1,8 +1,8 @@
 // What users of a desktop program expect beyond the pages themselves: names for screen readers,
 // keyboard reach, copying, and crisp pictures on dense screens.
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
-#include "results_model.h"
+#include "ui/results_model.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 
 // The long seeded session on the real window: the fixture, its actions and its checks.
 
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
-#include "results_model.h"
+#include "ui/results_model.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // What the long session does to the window: one function an action.
-#include "long_session.h"
+#include "tests/ui/long_session.h"
 
 namespace session {
 

@@ -5,7 +5,7 @@
 //   HULLREF_SESSION_SEED=<seed> HULLREF_SESSION_ACTIONS=<n> ./session_tests
 // The long run, by hand before a release, with a few seeds:
 //   HULLREF_SESSION_ACTIONS=10000 HULLREF_SESSION_SEED=<seed> ./session_tests
-#include "long_session.h"
+#include "tests/ui/long_session.h"
 
 namespace session {
 

@@ -1,6 +1,6 @@
 // Writes a picture of each page of the window to the given folder, to look at and to ship.
-#include "application.h"
-#include "main_form.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
-#include "results_model.h"
+#include "ui/results_model.h"
 
 #include <QComboBox>
 #include <QGroupBox>

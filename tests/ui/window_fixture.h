@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application.h"
-#include "block_fixture.h"
-#include "desktop.h"
-#include "main_form.h"
+#include "tests/support/block_fixture.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/main_form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTabWidget>
 
-#include "results_model.h"
+#include "ui/results_model.h"
 
 namespace {
 

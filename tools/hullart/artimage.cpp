@@ -1,4 +1,4 @@
-#include "artimage.h"
+#include "tools/hullart/artimage.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "icofile.h"
+#include "tools/hullart/icofile.h"
 
-#include "artimage.h"
+#include "tools/hullart/artimage.h"
 
 namespace {
 

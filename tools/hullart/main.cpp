@@ -1,6 +1,6 @@
 // hullart: renders the program's SVG art into the PNG and ICO files it ships as resources.
-#include "artimage.h"
-#include "icofile.h"
+#include "tools/hullart/artimage.h"
+#include "tools/hullart/icofile.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // hullblock: builds the catalogue block from its source tables, writes a block back out as
 // tables, and attaches a block to an executable.
-#include "block_format.h"
-#include "source_tables.h"
+#include "catalogue/block_format.h"
+#include "tools/hullblock/source_tables.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "source_tables.h"
+#include "tools/hullblock/source_tables.h"
 
-#include "cp1251.h"
+#include "catalogue/cp1251.h"
 
 #include <charconv>
 #include <cstdio>

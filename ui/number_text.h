@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-// The few run-time conversions the window needs, with the rules users of the original
+// Text to numbers and numbers to text, with the rules users of the original
 // platform are used to.
-namespace rtl {
+namespace numtext {
 
 // Text to a signed 32-bit integer: optional leading spaces, one sign, then decimal digits, or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may follow the digits.
@@ -25,4 +25,4 @@ double roundHalfEven(double value);
 // locale's decimal separator; no separator for a whole number.
 QString formatGeneral(double value, const QLocale& locale = QLocale());
 
-} // namespace rtl
+} // namespace numtext

@@ -1,11 +1,11 @@
-#include "rtl.h"
+#include "ui/number_text.h"
 
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
 
-namespace rtl {
+namespace numtext {
 
 std::optional<std::int32_t> toInt32(const QString& text) {
     qsizetype i = 0;
@@ -70,4 +70,4 @@ QString formatGeneral(double value, const QLocale& locale) {
     return text;
 }
 
-} // namespace rtl
+} // namespace numtext
