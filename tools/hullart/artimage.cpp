@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -62,12 +63,11 @@ int distance(QRgb a, QRgb b) {
 
 } // namespace
 
-QImage renderSvg(const QString& path, int size, QColor background) {
-    if (!QFileInfo::exists(path))
-        throw ArtError(local(path) + ": no such file");
-    QSvgRenderer renderer(path);
+namespace {
+
+QImage render(QSvgRenderer& renderer, const std::string& name, int size, QColor background) {
     if (!renderer.isValid())
-        throw ArtError(local(path) + ": not a valid SVG picture");
+        throw ArtError(name + ": not a valid SVG picture");
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QPainter painter(&image);
@@ -76,6 +76,80 @@ QImage renderSvg(const QString& path, int size, QColor background) {
     renderer.render(&painter, QRectF(0, 0, size, size));
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray readSvg(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ArtError(local(path) + ": cannot read: " + local(file.errorString()));
+    return file.readAll();
+}
+
+// The same picture with the groups of the given ids left out.
+QByteArray without(QByteArray svg, const QString& name, std::initializer_list<const char*> ids) {
+    for (const char* id : ids) {
+        const QByteArray attribute = QByteArray("id=\"") + id + '"';
+        const qsizetype at = svg.indexOf(attribute);
+        if (at < 0 || svg.indexOf(attribute, at + 1) >= 0)
+            throw ArtError(local(name) + ": needs exactly one element with " +
+                           attribute.toStdString());
+        svg.insert(at + attribute.size(), " display=\"none\"");
+    }
+    return svg;
+}
+
+// Pixels where two renderings differ by more than antialiasing and faint glow.
+QList<QPoint> differing(const QImage& a, const QImage& b) {
+    QList<QPoint> points;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            if (d > 24)
+                points.append({x, y});
+        }
+    return points;
+}
+
+} // namespace
+
+QImage renderSvg(const QString& path, int size, QColor background) {
+    if (!QFileInfo::exists(path))
+        throw ArtError(local(path) + ": no such file");
+    QSvgRenderer renderer(path);
+    return render(renderer, local(path), size, background);
+}
+
+QImage renderSvgData(const QByteArray& svg, const QString& name, int size, QColor background) {
+    QSvgRenderer renderer(svg);
+    return render(renderer, local(name), size, background);
+}
+
+QList<QPoint> starsNearShip(const QString& path, int size, int minDistance) {
+    const QByteArray svg = readSvg(path);
+    const QImage bare = renderSvgData(without(svg, path, {"stars", "ship"}), path, size);
+    const QList<QPoint> stars =
+        differing(renderSvgData(without(svg, path, {"ship"}), path, size), bare);
+    const QList<QPoint> ship =
+        differing(renderSvgData(without(svg, path, {"stars"}), path, size), bare);
+    if (stars.isEmpty() || ship.isEmpty())
+        throw ArtError(local(path) + ": the stars or the ship draw nothing");
+
+    QImage near(size, size, QImage::Format_Grayscale8);
+    near.fill(0);
+    for (const QPoint& p : ship)
+        for (int dy = -minDistance; dy <= minDistance; ++dy)
+            for (int dx = -minDistance; dx <= minDistance; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (dx * dx + dy * dy <= minDistance * minDistance && near.rect().contains(q))
+                    near.setPixel(q, 255);
+            }
+    QList<QPoint> close;
+    for (const QPoint& p : stars)
+        if (qGray(near.pixel(p)) != 0)
+            close.append(p);
+    return close;
 }
 
 QPoint firstTranslucentPixel(const QImage& image) {

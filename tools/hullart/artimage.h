@@ -15,6 +15,10 @@ public:
 // Renders the whole view box into a size x size ARGB32 image filled with background first.
 QImage renderSvg(const QString& path, int size, QColor background = Qt::transparent);
 
+// As renderSvg, from SVG text held in memory.
+QImage renderSvgData(const QByteArray& svg, const QString& name, int size,
+                     QColor background = Qt::transparent);
+
 // Returns the position of the first pixel whose alpha is below 255, or (-1, -1).
 QPoint firstTranslucentPixel(const QImage& image);
 
@@ -27,6 +31,11 @@ QImage toIndexed(const QImage& image, const QList<QRgb>& palette);
 
 // A desaturated, faded copy for the disabled look; alpha is kept.
 QImage greyed(const QImage& image);
+
+// The star pixels of a hull picture that lie closer than minDistance pixels to a pixel of its
+// ship, at the given size. Stars are the group with id "stars", the ship the group with id
+// "ship"; a picture without both groups, or with one that draws nothing, is an error.
+QList<QPoint> starsNearShip(const QString& path, int size, int minDistance);
 
 // Writes through OUT.tmp and renames, so a failed run never leaves a partial file.
 void writeAtomically(const QString& path, const QByteArray& bytes);
