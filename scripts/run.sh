@@ -3,5 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+# The program alone: the tests and benchmarks are built by scripts/test.sh and scripts/bench.sh.
+cmake -S . -B build -G Ninja
+cmake --build build --target hullref
 exec ./build/hullref

@@ -1,16 +1,83 @@
 #include "ui/application.h"
 
 #include "ui/desktop.h"
+#include "ui/window_style.h"
 
+#include <QFile>
+#include <QLibraryInfo>
+#include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+const char* programName = "hullref";
+
+void displayCheckHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (previousHandler)
+            previousHandler(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+        return;
+    }
+    // While the application object is built, a fatal error means that no platform could start.
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() && display.isEmpty() && wayland.isEmpty())
+        std::fprintf(stderr,
+                     "%s: cannot open its window: there is no display (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set).\n",
+                     programName);
+    else
+        std::fprintf(stderr,
+                     "%s: cannot open its window on the display (DISPLAY=\"%s\", "
+                     "WAYLAND_DISPLAY=\"%s\", QT_QPA_PLATFORM=\"%s\"): see Qt's reason above.\n",
+                     programName, display.constData(), wayland.constData(), platform.constData());
+    std::fprintf(stderr,
+                 "Start it in a desktop session; on a machine without a screen, under a virtual "
+                 "X server: xvfb-run %s\n",
+                 programName);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Qt's own texts in Russian: the copy built into the program where the build carries one (it
+// matches the Qt linked in), else the one installed beside the system's Qt.
+QString qtTranslationsFile() {
+    const QString embedded = QStringLiteral(":/i18n/qtbase_ru.qm");
+    if (QFile::exists(embedded))
+        return embedded;
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+}
+
+} // namespace
+
+TDisplayCheck::TDisplayCheck(const char* program) {
+    if (program && *program)
+        programName = program;
+    previousHandler = qInstallMessageHandler(displayCheckHandler);
+}
+
+void TDisplayCheck::displayOpened() {
+    qInstallMessageHandler(previousHandler);
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : TDisplayCheck(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
+    displayOpened();
 #ifndef _WIN32
     // The window is laid out in fixed pixels; a desktop style with larger metrics would clip
     // captions, so every desktop gets the one style the layout is checked against.
-    setStyle(QStringLiteral("Fusion"));
+    setStyle(new TWindowStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 #endif
+    // A missing file leaves Qt's texts in English; the program runs on all the same.
+    if (m_qtTranslator.load(qtTranslationsFile()))
+        installTranslator(&m_qtTranslator);
 }
 
 TApplication* TApplication::instance() {

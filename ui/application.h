@@ -2,10 +2,20 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
+
+// Constructed before the application object: a program that cannot open its display says so
+// and exits with status 1, instead of Qt's abort with advice to reinstall. The platform stays
+// the one Qt chooses (QT_QPA_PLATFORM, -platform, the build's default).
+class TDisplayCheck {
+protected:
+    explicit TDisplayCheck(const char* program);
+    void displayOpened();
+};
 
 // The application object: its title captions the error box, and every exception that escapes
 // an event handler ends that handler and is shown here, since Qt lets none cross its event loop.
-class TApplication : public QApplication {
+class TApplication : private TDisplayCheck, public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
@@ -23,7 +33,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The file of Qt's own Russian texts (context menus, standard buttons) in use, or empty.
+    QString QtTranslationsFile() const { return m_qtTranslator.filePath(); }
+
 private:
+    QTranslator m_qtTranslator;
     bool m_terminated = false;
     int m_terminateCode = 0;
 };

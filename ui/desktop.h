@@ -25,7 +25,7 @@ using TOpenAddressHook = std::function<void(const QString&)>;
 TMessageBoxHook setMessageBoxHook(TMessageBoxHook hook);
 TOpenAddressHook setOpenAddressHook(TOpenAddressHook hook);
 
-// Modal, centred on the screen when there is no parent.
+// Modal, centred on the screen (on that of the active window, if any).
 void showMessageBox(QWidget* parent, const TMessageBox& box);
 
 // Hands the address to the desktop's handler and returns at once; a failure shows nothing.

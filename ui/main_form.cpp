@@ -53,6 +53,9 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
       m_blockFile(std::move(blockFile)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Кварцелинтовен - типы кораблей"));
+    // The taskbar button reads the application's title, not the window's caption.
+    if (const TApplication* application = TApplication::instance())
+        setWindowIconText(application->Title);
     setFont(windowFont());
     setFixedSize(421, 306);
     QIcon icon;

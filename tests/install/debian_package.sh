@@ -14,6 +14,11 @@ deb=$(find "$Temp/pack" -maxdepth 1 -name 'hullref_*.deb')
 
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "the package does not depend on Qt Widgets: $depends"
+grep -q 'fonts-liberation | fonts-liberation2' <<<"$depends" ||
+    fail "the package does not depend on the window's face: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = qt6-translations-l10n ] ||
+    fail "the package does not recommend Qt's translations: $recommends"
 
 root="$Temp/root"
 dpkg-deb -x "$deb" "$root"

@@ -1,0 +1,173 @@
+// How the window looks and stands on the desktop: group boxes, the hot tab, Qt's own texts, the
+// taskbar's name for the window and where the message boxes appear.
+#include "tests/ui/window_fixture.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// Exposes the style option a group box paints with.
+class TGroupBoxProbe : public QGroupBox {
+public:
+    static QStyleOptionGroupBox option(QGroupBox* box) {
+        QStyleOptionGroupBox o;
+        static_cast<TGroupBoxProbe*>(box)->initStyleOption(&o);
+        return o;
+    }
+};
+
+// Run at ratio 1 with the suite and again with QT_SCALE_FACTOR=2.
+TEST_F(WindowTest, GroupBoxFramesRunThroughTheirTitlesAboveTheContent) {
+    TMainForm& form = openShown();
+    const QList<QGroupBox*> boxes = form.findChildren<QGroupBox*>();
+    ASSERT_EQ(boxes.size(), 9);
+    for (QGroupBox* box : boxes) {
+        SCOPED_TRACE(box->title().toStdString());
+        const QStyleOptionGroupBox option = TGroupBoxProbe::option(box);
+        const auto rect = [&](QStyle::SubControl part) {
+            return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
+        };
+        const QRect title = rect(QStyle::SC_GroupBoxLabel);
+        const QRect frame = rect(QStyle::SC_GroupBoxFrame);
+        const QRect contents = rect(QStyle::SC_GroupBoxContents);
+        EXPECT_GT(frame.top(), title.top());
+        EXPECT_LT(frame.top(), title.bottom()) << "the line runs through the title";
+        EXPECT_GT(contents.top(), frame.top() + 1) << "inside the line and its light edge";
+        EXPECT_GT(contents.top(), title.bottom());
+        for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_GE(child->y(), contents.top())
+                << child->metaObject()->className() << " at " << child->y();
+        }
+
+        // The line is drawn where the style says: there, beyond the title, and not below it.
+        const QImage image = box->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const auto pixel = [&](int x, int y) {
+            return image.pixel(int(x * ratio), int(y * ratio));
+        };
+        const int x = (title.right() + box->width()) / 2;
+        EXPECT_NE(pixel(x, frame.top()), pixel(x, frame.top() - 1));
+        EXPECT_EQ(pixel(x, contents.top()), pixel(x, contents.top() + 1));
+    }
+}
+
+TEST_F(WindowTest, TheTabUnderThePointerIsHighlighted) {
+    TMainForm& form = openShown();
+    QTabBar* tabs = form.PageControl->tabBar();
+    const QRect search = tabs->tabRect(form.PageControl->indexOf(form.TabSearch));
+    const auto grabWithPointerAt = [&](QWidget* over, QPoint at) {
+        QTest::mouseMove(over, at);
+        QApplication::processEvents();
+        return tabs->grab(search).toImage();
+    };
+    const QImage away = grabWithPointerAt(form.TabInfo, form.TabInfo->rect().center());
+    const QImage hot = grabWithPointerAt(tabs, search.center());
+    const QImage awayAgain = grabWithPointerAt(form.TabInfo, form.TabInfo->rect().center());
+    EXPECT_NE(hot, away);
+    EXPECT_EQ(awayAgain, away) << "the highlight goes with the pointer";
+}
+
+bool hasCyrillic(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4ff; });
+}
+
+TEST_F(WindowTest, QtsOwnTextsAreRussian) {
+    TMainForm& form = open();
+    const std::unique_ptr<QMenu> menu(form.e1_Weapons->createStandardContextMenu());
+    QStringList english;
+    int texts = 0;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++texts;
+        if (!hasCyrillic(action->text()))
+            english << action->text();
+    }
+    EXPECT_GE(texts, 5); // undo, redo, cut, copy, paste, delete, select all
+    EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(", ")).toStdString();
+
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_TRUE(hasCyrillic(box.button(QMessageBox::Cancel)->text()));
+}
+
+TEST_F(WindowTest, TheTaskbarShowsTheApplicationTitleAndTheFrameTheCaption) {
+    const TMainForm& form = open();
+    EXPECT_EQ(form.windowIconText(), QStringLiteral("Кварцелинтовен - типы корпусов"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Кварцелинтовен - типы кораблей"));
+}
+
+// The real boxes, through the seam without a hook: each is closed by its first button as soon as
+// it shows, and where it stood is kept.
+class RealBoxes : public WindowTest {
+protected:
+    struct TShown {
+        QRect Frame;
+        QRect Screen;
+        QString Text;
+        QStringList Buttons;
+    };
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        desktop::setMessageBoxHook({});
+        m_closer.setInterval(5);
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QStringList buttons;
+            for (const QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            Shown.push_back(
+                {box->frameGeometry(), box->screen()->availableGeometry(), box->text(), buttons});
+            box->buttons().front()->click();
+        });
+        m_closer.start();
+    }
+
+    std::vector<TShown> Shown;
+
+private:
+    QTimer m_closer;
+};
+
+TEST_F(RealBoxes, StandCentredOnTheScreen) {
+    TTempDir dir;
+    open(dir / "missing");
+    TMainForm& form = openShown();
+    for (QCheckBox* race : {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
+        race->setChecked(false);
+    form.StartSearchBtn->click();
+    // Last, since its end request would end the boxes' own event loops: before the window shows.
+    TBlockFixture damaged;
+    damaged.Trailer = 0;
+    open(damaged.write(dir / "damaged"));
+
+    ASSERT_EQ(Shown.size(), 3u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"File not found.", "OK"}, {"Таких не бывает! ;-)", "OK"}, {"Файл повреждён", "&Abort"}};
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        const TShown& box = Shown[i];
+        SCOPED_TRACE(box.Text.toStdString());
+        EXPECT_EQ(box.Text, QString::fromUtf8(expected[i].first));
+        EXPECT_EQ(box.Buttons, QStringList{QString::fromUtf8(expected[i].second)})
+            << "the program's own captions, whatever Qt's language";
+        const QPoint offset = box.Frame.center() - box.Screen.center();
+
+        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+    }
+    QApplication::exec(); // the damaged block's end request, still pending
+}
+
+} // namespace

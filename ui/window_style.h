@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The desktop look the window was laid out for, over the Fusion style: a group box's frame line
+// runs through the middle of its title, with the content below it, and the tab under the mouse
+// pointer is highlighted. Windows' own style already draws both, so it needs none of this.
+class TWindowStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    explicit TWindowStyle(QStyle* base);
+
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::unpolish;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl subControl, const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+};
