@@ -5,6 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
 bash scripts/build.sh build
+# The clean Debian root that the package test installs into (cached for the day).
+if [ "$(id -u)" -eq 0 ]; then
+    bash scripts/clean-root.sh || echo "no clean Debian root: DebianPackageOnACleanDebian is skipped"
+fi
 ctest --test-dir build --output-on-failure -j "$(nproc)" | tee build/ctest.log
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30

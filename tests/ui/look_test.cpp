@@ -81,6 +81,7 @@ bool hasCyrillic(const QString& text) {
 }
 
 TEST_F(WindowTest, QtsOwnTextsAreRussian) {
+    EXPECT_FALSE(TApplication::instance()->QtTranslationsFile().isEmpty());
     TMainForm& form = open();
     const std::unique_ptr<QMenu> menu(form.e1_Weapons->createStandardContextMenu());
     QStringList english;

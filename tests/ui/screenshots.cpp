@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
 
     TMainForm form;
     form.show();
+    // The pointer off the tabs, so that none is drawn hot.
+    QTest::mouseMove(&form, QPoint(form.width() - 2, form.height() - 2));
     QTest::qWait(50);
     const auto save = [&](const QString& name) {
         QTest::qWait(20);
