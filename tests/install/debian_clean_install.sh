@@ -37,6 +37,10 @@ else
     cp -a "$clean/." "$root/"
 fi
 mount -t proc proc "$root/proc" && Mounts+=("$root/proc")
+# The packages fetched are kept beside the clean root, for the next run the same day.
+mkdir -p "$clean-archives/partial"
+mount --bind "$clean-archives" "$root/var/cache/apt/archives" &&
+    Mounts+=("$root/var/cache/apt/archives")
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/hullref.deb"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
