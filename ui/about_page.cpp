@@ -36,6 +36,7 @@ void TMainForm::buildAboutPage() {
     Label4 = new QLabel(QStringLiteral("Программа-справочник по корпусам космических кораблей для "
                                        "наикрутейшей игры"),
                         TabAbout);
+    Label4->setTextFormat(Qt::PlainText);
     Label4->setFont(font);
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -44,6 +45,7 @@ void TMainForm::buildAboutPage() {
     setTextColour(Label4, palette().color(QPalette::WindowText));
 
     Label5 = new TClickLabel(QStringLiteral("Кварцелинтовен: Велмурины"), TabAbout);
+    Label5->setTextFormat(Qt::PlainText);
     Label5->setFont(font);
     Label5->setAlignment(Qt::AlignCenter);
     Label5->adjustSize();
@@ -63,6 +65,7 @@ void TMainForm::buildAboutPage() {
     Image2->setAccessibleName(QStringLiteral("Корабль над планетой"));
 
     Label6 = new TClickLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
+    Label6->setTextFormat(Qt::PlainText);
     Label6->setFont(font);
     Label6->adjustSize();
     Label6->move(148, 236);

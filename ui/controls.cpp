@@ -63,6 +63,7 @@ void TClickLabel::paintEvent(QPaintEvent* event) {
 
 TLabeledEdit::TLabeledEdit(const QString& caption, QWidget* parent)
     : QLineEdit(parent), EditLabel(new TClickLabel(caption, parent)) {
+    EditLabel->setTextFormat(Qt::PlainText);
     EditLabel->setBuddy(this);
     setAccessibleName(caption); // screen readers name the field by its caption
     EditLabel->adjustSize();

@@ -37,6 +37,7 @@ TLabeledEdit* resultField(const QString& caption, QWidget* parent, int top, cons
 
 QLabel* percentSign(QWidget* parent, int x, int y) {
     auto* label = new QLabel(QStringLiteral("%"), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(x, y, 8, 13);
     label->adjustSize(); // labels size themselves to their text, so the sign is never cut
     return label;
@@ -77,6 +78,8 @@ void TMainForm::buildInfoPage() {
     GroupBox5 = groupBox(QStringLiteral("Описание"), TabInfo, 104, 4, 305, 105);
     DescrText = new QLabel(GroupBox5);
     DescrText->setGeometry(8, 16, 289, 81);
+    // A description is data: text that looks like markup is shown as it stands, never laid out.
+    DescrText->setTextFormat(Qt::PlainText);
     DescrText->setWordWrap(true);
     DescrText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = DescrText->font();
