@@ -48,7 +48,7 @@ void resetToSearchPage(TMainForm& form) {
     form.SearchResultsModel->clearToBlankRow();
     SearchHits = std::vector<TSearchHit>();
     form.setActivePage(form.TabSearch);
-    form.PageControl->setTabVisible(form.PageControl->indexOf(form.TabResults), false);
+    form.PageControl->setTabVisible(form.TabResults, false);
     QCoreApplication::processEvents();
 }
 

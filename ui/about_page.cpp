@@ -30,7 +30,7 @@ void setTextColour(QLabel* label, const QColor& colour) {
 void TMainForm::buildAboutPage() {
     TabAbout = new QWidget;
     TabAbout->setObjectName(QStringLiteral("TabAbout"));
-    PageControl->addTab(TabAbout, QStringLiteral("?"));
+    PageControl->addPage(TabAbout, QStringLiteral("?"));
     const QFont font = aboutFont(this);
 
     Label4 = new QLabel(QStringLiteral("Программа-справочник по корпусам космических кораблей для "
@@ -44,7 +44,7 @@ void TMainForm::buildAboutPage() {
     Label4->setFixedHeight(Label4->heightForWidth(376));
     setTextColour(Label4, palette().color(QPalette::WindowText));
 
-    Label5 = new TClickLabel(QStringLiteral("Кварцелинтовен: Велмурины"), TabAbout);
+    Label5 = new TLinkLabel(QStringLiteral("Кварцелинтовен: Велмурины"), TabAbout);
     Label5->setTextFormat(Qt::PlainText);
     Label5->setFont(font);
     Label5->setAlignment(Qt::AlignCenter);
@@ -64,7 +64,7 @@ void TMainForm::buildAboutPage() {
     Image2->setGeometry(292, 152, 100, 100);
     Image2->setAccessibleName(QStringLiteral("Корабль над планетой"));
 
-    Label6 = new TClickLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
+    Label6 = new TLinkLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
     Label6->setTextFormat(Qt::PlainText);
     Label6->setFont(font);
     Label6->adjustSize();

@@ -1,5 +1,7 @@
 #include "ui/controls.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTabBar>
 
 char16_t keyCharacter(const QKeyEvent* event) {
     switch (event->key()) {
@@ -59,6 +62,85 @@ void TClickLabel::paintEvent(QPaintEvent* event) {
     QStyleOptionFocusRect option;
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+TReadOnlyCheckBox::TReadOnlyCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent) {
+    // A disabled box would be greyed; this one takes neither clicks nor the focus instead.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    // Connected ahead of the tab widget's own switch, so that it still sees the page left.
+    auto* bar = new QTabBar(this);
+    connect(bar, &QTabBar::currentChanged, this, &TPageControl::pageLeaving);
+    setTabBar(bar);
+    connect(this, &QTabWidget::currentChanged, this, &TPageControl::pageShown);
+}
+
+void TPageControl::addPage(QWidget* page, const QString& caption) {
+    m_pages.push_back({page, caption});
+    QTabWidget::addTab(page, caption);
+}
+
+bool TPageControl::isTabVisible(const QWidget* page) const {
+    return indexOf(page) >= 0;
+}
+
+void TPageControl::setTabVisible(QWidget* page, bool visible) {
+    const int at = indexOf(page);
+    if (visible == (at >= 0))
+        return;
+    if (!visible) {
+        if (QAccessible::isActive()) {
+            QAccessibleEvent gone(tabBar(), QAccessible::ObjectDestroyed);
+            gone.setChild(at);
+            QAccessible::updateAccessibility(&gone);
+        }
+        removeTab(at);
+        return;
+    }
+    int place = 0;
+    for (const TPage& entry : m_pages) {
+        if (entry.Page == page) {
+            insertTab(place, page, entry.Caption);
+            if (QAccessible::isActive()) {
+                QAccessibleEvent came(tabBar(), QAccessible::ObjectCreated);
+                came.setChild(place);
+                QAccessible::updateAccessibility(&came);
+            }
+            return;
+        }
+        if (indexOf(entry.Page) >= 0)
+            ++place;
+    }
+}
+
+void TPageControl::pageLeaving() {
+    m_leaving = currentWidget();
+    const QWidget* focus = QApplication::focusWidget();
+    m_focusWasOnLeaving = focus && m_leaving && m_leaving->isAncestorOf(focus);
+}
+
+void TPageControl::pageShown() {
+    QWidget* shown = currentWidget();
+    const bool follow = m_focusWasOnLeaving && shown && shown != m_leaving;
+    m_focusWasOnLeaving = false;
+    m_leaving = nullptr;
+    if (!follow)
+        return;
+    if (QWidget* first = firstControlOf(shown))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* firstControlOf(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 TLabeledEdit::TLabeledEdit(const QString& caption, QWidget* parent)

@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTableView>
+#include <vector>
 
 // Small widgets that give Qt's controls what the window relies on: a Tag that carries data, a
 // label that belongs to its field, and the key and exit events of the minimum fields.
@@ -29,6 +32,64 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A link of the About page: the press of a screen reader opens it as a click or a key does.
+class TLinkLabel : public TClickLabel {
+    Q_OBJECT
+public:
+    using TClickLabel::TClickLabel;
+    void activate() { emit clicked(this); }
+};
+
+// A label that shows data: its text is laid out as it stands and read out as it stands.
+class TPlainLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TPlainLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+};
+
+// A check box that only shows a value: neither the mouse, the keyboard nor a screen reader
+// changes it, and it is drawn as legibly as one that can be changed.
+class TReadOnlyCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    TReadOnlyCheckBox(const QString& caption, QWidget* parent);
+};
+
+// The page control. A page whose tab is hidden leaves the tab row altogether, so that no click,
+// key, wheel or screen reader can open it; it keeps its controls and their contents. When a
+// page is made active, by the user or by code, and the focus was on the page left, the focus
+// moves to the first control, in tab order, of the page shown.
+class TPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent);
+
+    // The pages in their designed order; a hidden page comes back at its place.
+    void addPage(QWidget* page, const QString& caption);
+    void setTabVisible(QWidget* page, bool visible);
+    bool isTabVisible(const QWidget* page) const;
+
+    // Qt's own hidden tabs stay reachable by keys, wheel and screen readers.
+    void setTabVisible(int, bool) = delete;
+    bool isTabVisible(int) const = delete;
+    int addTab(QWidget*, const QString&) = delete;
+
+private:
+    void pageLeaving();
+    void pageShown();
+
+    struct TPage {
+        QWidget* Page;
+        QString Caption;
+    };
+    std::vector<TPage> m_pages;
+    QPointer<QWidget> m_leaving;
+    bool m_focusWasOnLeaving = false;
+};
+
+// The first control of a page in tab order that can take the focus, or null.
+QWidget* firstControlOf(QWidget* page);
 
 // An edit field with its caption label on its left, 5 pixels away and centred on it.
 class TLabeledEdit : public QLineEdit {

@@ -43,12 +43,9 @@ QLabel* percentSign(QWidget* parent, int x, int y) {
     return label;
 }
 
-QCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top) {
-    auto* box = new QCheckBox(caption, parent);
+TReadOnlyCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top) {
+    auto* box = new TReadOnlyCheckBox(caption, parent);
     box->setGeometry(8, top, 103, 17);
-    // The boxes only show values: they take neither clicks nor the focus, but stay legible.
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 
@@ -57,7 +54,7 @@ QCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top) {
 void TMainForm::buildInfoPage() {
     TabInfo = new QWidget;
     TabInfo->setObjectName(QStringLiteral("TabInfo"));
-    PageControl->addTab(TabInfo, QStringLiteral("Информация"));
+    PageControl->addPage(TabInfo, QStringLiteral("Информация"));
 
     GroupBox1 = groupBox(QStringLiteral("Изображение"), TabInfo, 4, 4, 93, 105);
     Image1 = new QLabel(GroupBox1);
@@ -76,16 +73,14 @@ void TMainForm::buildInfoPage() {
     e_Mod = dropDownList(GroupBox4, {});
 
     GroupBox5 = groupBox(QStringLiteral("Описание"), TabInfo, 104, 4, 305, 105);
-    DescrText = new QLabel(GroupBox5);
-    DescrText->setGeometry(8, 16, 289, 81);
     // A description is data: text that looks like markup is shown as it stands, never laid out.
-    DescrText->setTextFormat(Qt::PlainText);
+    DescrText = new TPlainLabel(GroupBox5);
+    DescrText->setGeometry(8, 16, 289, 81);
     DescrText->setWordWrap(true);
     DescrText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = DescrText->font();
     bold.setBold(true);
     DescrText->setFont(bold);
-    DescrText->setAccessibleName(GroupBox5->title());
 
     const QString rarityHint =
         QStringLiteral("Число показывает, во сколько раз эта модель встречается реже базовой");

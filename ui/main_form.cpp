@@ -2,6 +2,7 @@
 
 #include "catalogue/block_reader.h"
 #include "catalogue/cp1251.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/results_model.h"
@@ -51,6 +52,7 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_blockFile(std::move(blockFile)) {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Кварцелинтовен - типы кораблей"));
     // The taskbar button reads the application's title, not the window's caption.
@@ -64,7 +66,7 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     icon.addFile(QStringLiteral(":/icons/hullref.png"), QSize(256, 256));
     setWindowIcon(icon);
 
-    PageControl = new QTabWidget(this);
+    PageControl = new TPageControl(this);
     PageControl->setGeometry(0, 4, 421, 302);
     PageControl->setUsesScrollButtons(false);
 
@@ -73,7 +75,7 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     buildSearchPage();
     buildResultsPage();
     buildAboutPage();
-    PageControl->setTabVisible(PageControl->indexOf(TabResults), false);
+    PageControl->setTabVisible(TabResults, false);
     PageControl->setCurrentWidget(TabInfo);
 
     runHandler([this] { FormCreate(); });
@@ -84,19 +86,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::setActivePage(QWidget* page) {
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* leaving = PageControl->currentWidget();
-    const bool focusFollows = focus && leaving && leaving != page && leaving->isAncestorOf(focus);
-    PageControl->setCurrentWidget(page);
-    if (!focusFollows)
-        return;
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    PageControl->setCurrentWidget(page); // the page control moves the focus
 }
 
 void TMainForm::FormCreate() {

@@ -18,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 class TResultsModel;
 
 // The catalogue, read once while the window is created and only read afterwards.
@@ -41,7 +40,7 @@ public:
     // Makes a page active; the focus follows to its first control if it was on the page left.
     void setActivePage(QWidget* page);
 
-    QTabWidget* PageControl;
+    TPageControl* PageControl;
 
     // Information page.
     QWidget* TabInfo;
@@ -54,7 +53,7 @@ public:
     QGroupBox* GroupBox4;
     QComboBox* e_Mod;
     QGroupBox* GroupBox5;
-    QLabel* DescrText;
+    TPlainLabel* DescrText;
     TLabeledEdit* eWeapons;
     TLabeledEdit* eArtf;
     TLabeledEdit* eCapacity;
@@ -66,12 +65,12 @@ public:
     QLineEdit* ePercent;
     QLabel* Label3;
     QGroupBox* EqBox;
-    QCheckBox* cbRadar;
-    QCheckBox* cbScanner;
-    QCheckBox* cbDroid;
-    QCheckBox* cbTractor;
-    QCheckBox* cbShield;
-    QCheckBox* cbAfterburn;
+    TReadOnlyCheckBox* cbRadar;
+    TReadOnlyCheckBox* cbScanner;
+    TReadOnlyCheckBox* cbDroid;
+    TReadOnlyCheckBox* cbTractor;
+    TReadOnlyCheckBox* cbShield;
+    TReadOnlyCheckBox* cbAfterburn;
 
     // Search page.
     QWidget* TabSearch;
@@ -109,9 +108,9 @@ public:
     // About page.
     QWidget* TabAbout;
     QLabel* Label4;
-    TClickLabel* Label5;
+    TLinkLabel* Label5;
     QLabel* Image2;
-    TClickLabel* Label6;
+    TLinkLabel* Label6;
 
     // The hull picture list: race r and ship type t at r * 6 + t.
     TImageList ImageList1;

@@ -10,7 +10,7 @@
 void TMainForm::buildResultsPage() {
     TabResults = new QWidget;
     TabResults->setObjectName(QStringLiteral("TabResults"));
-    PageControl->addTab(TabResults, QStringLiteral("Результаты"));
+    PageControl->addPage(TabResults, QStringLiteral("Результаты"));
 
     SearchResultsModel = new TResultsModel(this);
     SearchResults = new TResultsGrid(TabResults);

@@ -83,7 +83,7 @@ private:
 void TMainForm::buildSearchPage() {
     TabSearch = new QWidget;
     TabSearch->setObjectName(QStringLiteral("TabSearch"));
-    PageControl->addTab(TabSearch, QStringLiteral("Поиск"));
+    PageControl->addPage(TabSearch, QStringLiteral("Поиск"));
 
     RaceBox = new QGroupBox(QStringLiteral("Раса"), TabSearch);
     RaceBox->setGeometry(4, 4, 89, 125);
@@ -183,7 +183,7 @@ void TMainForm::StartSearchBtnClick(QObject*) {
     TWaitCursor hourglass(this);
 
     SearchResultsModel->clearToBlankRow();
-    PageControl->setTabVisible(PageControl->indexOf(TabResults), true);
+    PageControl->setTabVisible(TabResults, true);
     setActivePage(TabResults);
 
     TSearchCriteria criteria;
@@ -207,7 +207,7 @@ void TMainForm::StartSearchBtnClick(QObject*) {
                [&](const TSearchHit& hit, const TEffectiveHull&) { hits.push_back(hit); });
     if (hits.empty()) {
         setActivePage(TabSearch);
-        PageControl->setTabVisible(PageControl->indexOf(TabResults), false);
+        PageControl->setTabVisible(TabResults, false);
         desktop::showMessageBox(nullptr, {QMessageBox::Information,
                                           QStringLiteral("Information"),
                                           QStringLiteral("Таких не бывает! ;-)"),

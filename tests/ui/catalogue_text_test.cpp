@@ -55,6 +55,8 @@ TEST_F(WindowTest, CatalogueTextsThatLookLikeMarkupShowLiterally) {
         EXPECT_EQ(form.e_Mod->currentText(), text);
         EXPECT_EQ(form.DescrText->text(), text);
         EXPECT_EQ(form.DescrText->textFormat(), Qt::PlainText);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(form.DescrText)->text(QAccessible::Name),
+                  text);
         EXPECT_TRUE(paints(form.TabInfo));
         QApplication::processEvents();
     }

@@ -31,9 +31,9 @@ TLabeledEdit* LongSession::focusedMinimum() const {
 
 std::vector<QWidget*> LongSession::visiblePages() const {
     std::vector<QWidget*> pages;
-    for (int i = 0; i < Form->PageControl->count(); ++i) {
-        if (Form->PageControl->isTabVisible(i))
-            pages.push_back(Form->PageControl->widget(i));
+    for (QWidget* page : {Form->TabInfo, Form->TabSearch, Form->TabResults, Form->TabAbout}) {
+        if (Form->PageControl->isTabVisible(page))
+            pages.push_back(page);
     }
     return pages;
 }

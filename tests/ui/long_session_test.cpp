@@ -291,7 +291,7 @@ void LongSession::checkBoxes() {
 
 void LongSession::checkResults() {
     TMainForm& f = *Form;
-    const bool shown = f.PageControl->isTabVisible(f.PageControl->indexOf(f.TabResults));
+    const bool shown = f.PageControl->isTabVisible(f.TabResults);
     const bool expectShown = m_lastStart && !m_lastStart->Hits.empty();
     ASSERT_EQ(shown, expectShown) << "the results tab shows after a search with hits only";
     if (!shown)

@@ -3,12 +3,10 @@
 #include <QTabWidget>
 
 QString pageCaptions(const TMainForm& form) {
-    QStringList visible;
-    for (int i = 0; i < form.PageControl->count(); ++i) {
-        if (form.PageControl->isTabVisible(i))
-            visible << form.PageControl->tabText(i);
-    }
-    return visible.join(QLatin1Char('|'));
+    QStringList row;
+    for (int i = 0; i < form.PageControl->count(); ++i)
+        row << form.PageControl->tabText(i);
+    return row.join(QLatin1Char('|'));
 }
 
 bool samePixels(const QPixmap& a, const QPixmap& b) {

@@ -1,0 +1,341 @@
+// The window as keys, wheel and a screen reader reach it: hidden pages stay out of reach, the
+// focus follows a page switch, and every control tells assistive technology what it is.
+#include "tests/ui/window_fixture.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QStringList actionsOf(QAccessibleInterface* a) {
+    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+    return actions ? actions->actionNames() : QStringList();
+}
+
+// The tabs a screen reader finds in the tab row.
+std::vector<QAccessibleInterface*> offeredTabs(TMainForm& form) {
+    std::vector<QAccessibleInterface*> tabs;
+    QAccessibleInterface* row = accessible(form.PageControl->tabBar());
+    for (int i = 0; row && i < row->childCount(); ++i) {
+        if (QAccessibleInterface* child = row->child(i);
+            child && child->role() == QAccessible::PageTab)
+            tabs.push_back(child);
+    }
+    return tabs;
+}
+
+QAccessibleInterface* offeredTab(TMainForm& form, const QString& caption) {
+    for (QAccessibleInterface* tab : offeredTabs(form)) {
+        if (tab->text(QAccessible::Name) == caption)
+            return tab;
+    }
+    return nullptr;
+}
+
+void sendWheel(QWidget* to, int angle) {
+    const QPointF at = QPointF(to->rect().center());
+    QWheelEvent wheel(at, to->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(to, &wheel);
+}
+
+void clickTab(TMainForm& form, QWidget* page) {
+    QTabBar* bar = form.PageControl->tabBar();
+    const int index = form.PageControl->indexOf(page);
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+void pressTab(TMainForm& form, const char* caption) {
+    QAccessibleInterface* tab = offeredTab(form, QString::fromUtf8(caption));
+    ASSERT_TRUE(tab) << caption;
+    ASSERT_TRUE(tab->actionInterface());
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void keyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_TRUE(to);
+    QTest::keyClick(to, key, modifiers);
+}
+
+using TPage = QWidget* TMainForm::*;
+
+// --- A hidden page cannot be opened --------------------------------------------------------------
+
+struct TPathCase {
+    const char* Name;
+    TPage From;
+    std::function<void(TMainForm&)> Go;
+    TPage Lands; // where the path leads with the results page hidden
+};
+
+void PrintTo(const TPathCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class HiddenPage : public WindowTest, public testing::WithParamInterface<TPathCase> {};
+
+TEST_P(HiddenPage, IsSkippedByEveryPath) {
+    const TPathCase& c = GetParam();
+    TMainForm& form = openShown();
+    for (const bool searchedWithoutHits : {false, true}) {
+        SCOPED_TRACE(searchedWithoutHits ? "after a search without hits" : "at start");
+        if (searchedWithoutHits) {
+            form.StartSearchBtnClick(form.StartSearchBtn);
+            ASSERT_TRUE(form.PageControl->isTabVisible(form.TabResults));
+            for (QCheckBox* box :
+                 {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
+                box->setChecked(false);
+            form.StartSearchBtnClick(form.StartSearchBtn);
+            ASSERT_EQ(Boxes.size(), 1u);
+        }
+        ASSERT_FALSE(form.PageControl->isTabVisible(form.TabResults));
+        form.setActivePage(form.*c.From);
+        firstControlOf(form.*c.From)->setFocus();
+        c.Go(form);
+        EXPECT_EQ(form.PageControl->currentWidget(), form.*c.Lands);
+        EXPECT_FALSE(form.TabResults->isVisible());
+        EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|?"));
+    }
+}
+
+const TPathCase PathCases[] = {
+    {"CtrlTab", &TMainForm::TabSearch,
+     [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier); }, &TMainForm::TabAbout},
+    {"CtrlShiftTab", &TMainForm::TabAbout,
+     [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); },
+     &TMainForm::TabSearch},
+    // Qt's tab widget has no Ctrl+PgDown or Ctrl+PgUp: they leave the page as it is.
+    {"CtrlPageDown", &TMainForm::TabSearch,
+     [](TMainForm&) { keyToFocus(Qt::Key_PageDown, Qt::ControlModifier); }, &TMainForm::TabSearch},
+    {"CtrlPageUp", &TMainForm::TabAbout,
+     [](TMainForm&) { keyToFocus(Qt::Key_PageUp, Qt::ControlModifier); }, &TMainForm::TabAbout},
+    {"RightOnTabRow", &TMainForm::TabSearch,
+     [](TMainForm& form) {
+         form.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+         keyToFocus(Qt::Key_Right);
+     },
+     &TMainForm::TabAbout},
+    {"LeftOnTabRow", &TMainForm::TabAbout,
+     [](TMainForm& form) {
+         form.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+         keyToFocus(Qt::Key_Left);
+     },
+     &TMainForm::TabSearch},
+    {"WheelDownOverTabs", &TMainForm::TabSearch,
+     [](TMainForm& form) { sendWheel(form.PageControl->tabBar(), -120); }, &TMainForm::TabAbout},
+    {"WheelUpOverTabs", &TMainForm::TabAbout,
+     [](TMainForm& form) { sendWheel(form.PageControl->tabBar(), 120); }, &TMainForm::TabSearch},
+    {"ScreenReaderPressesEveryTab", &TMainForm::TabSearch,
+     [](TMainForm& form) {
+         // Only the three tabs shown are offered, and pressing each opens its own page.
+         const std::vector<QAccessibleInterface*> tabs = offeredTabs(form);
+         ASSERT_EQ(tabs.size(), 3u);
+         for (QAccessibleInterface* tab : tabs) {
+             const QString caption = tab->text(QAccessible::Name);
+             EXPECT_NE(caption, QStringLiteral("Результаты"));
+             EXPECT_FALSE(tab->state().invisible) << caption.toStdString();
+             ASSERT_EQ(actionsOf(tab), QStringList{QAccessibleActionInterface::pressAction()});
+             tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             EXPECT_EQ(form.PageControl->tabText(form.PageControl->currentIndex()), caption);
+         }
+     },
+     &TMainForm::TabAbout},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, HiddenPage, testing::ValuesIn(PathCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The tab row tells a screen reader which page is current, and offers the results page only
+// while it shows.
+TEST_F(WindowTest, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
+    TMainForm& form = openShown();
+    const auto offered = [&] {
+        QStringList captions, selected;
+        for (QAccessibleInterface* tab : offeredTabs(form)) {
+            captions << tab->text(QAccessible::Name);
+            if (tab->state().selected)
+                selected << tab->text(QAccessible::Name);
+            EXPECT_TRUE(tab->state().selectable);
+            EXPECT_FALSE(tab->state().invisible);
+        }
+        return captions.join(QLatin1Char('|')) + QStringLiteral(" selected ") +
+               selected.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(offered(), QStringLiteral("Информация|Поиск|? selected Информация"));
+
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    EXPECT_EQ(offered(), QStringLiteral("Информация|Поиск|Результаты|? selected Результаты"));
+    pressTab(form, "?");
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabAbout);
+    EXPECT_EQ(offered(), QStringLiteral("Информация|Поиск|Результаты|? selected ?"));
+
+    for (QCheckBox* box : {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
+        box->setChecked(false);
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(Boxes.size(), 1u) << "no hits";
+    EXPECT_EQ(offered(), QStringLiteral("Информация|Поиск|? selected Поиск"));
+    EXPECT_TRUE(form.TabResults->isAncestorOf(form.SearchResults)) << "its controls are kept";
+}
+
+// --- The focus follows a page switch to the first control of the page shown ----------------------
+
+struct TSwitchCase {
+    const char* Name;
+    TPage From;
+    std::function<void(TMainForm&)> Go;
+    TPage To;
+    bool FocusOnTabRow; // the focus was on the tab row, not on the page left, and stays there
+};
+
+void PrintTo(const TSwitchCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PageSwitch : public WindowTest, public testing::WithParamInterface<TSwitchCase> {};
+
+TEST_P(PageSwitch, MovesTheFocusToTheFirstControlOfThePageShown) {
+    const TSwitchCase& c = GetParam();
+    TMainForm& form = openShown();
+    // A search leaves the results page shown; the controls last used on the pages are not
+    // their first ones.
+    form.setActivePage(form.TabSearch);
+    form.StartSearchBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.StartSearchBtn, Qt::Key_Space);
+    ASSERT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    form.setActivePage(form.TabInfo);
+    form.eCapacity->setFocus(Qt::TabFocusReason);
+
+    form.setActivePage(form.*c.From);
+    if (c.FocusOnTabRow)
+        form.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+    else
+        firstControlOf(form.*c.From)->setFocus(Qt::TabFocusReason);
+    c.Go(form);
+    ASSERT_EQ(form.PageControl->currentWidget(), form.*c.To);
+    QWidget* expected = c.FocusOnTabRow ? static_cast<QWidget*>(form.PageControl->tabBar())
+                                        : firstControlOf(form.*c.To);
+    EXPECT_EQ(QApplication::focusWidget(), expected)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "no focus");
+}
+
+const TSwitchCase SwitchCases[] = {
+    {"ClickOnTab", &TMainForm::TabResults, [](TMainForm& form) { clickTab(form, form.TabSearch); },
+     &TMainForm::TabSearch, false},
+    {"ClickOnTabToInformation", &TMainForm::TabSearch,
+     [](TMainForm& form) { clickTab(form, form.TabInfo); }, &TMainForm::TabInfo, false},
+    {"CtrlTab", &TMainForm::TabAbout,
+     [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier); }, &TMainForm::TabInfo, false},
+    {"CtrlShiftTab", &TMainForm::TabSearch,
+     [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); },
+     &TMainForm::TabInfo, false},
+    {"WheelOverTabs", &TMainForm::TabResults,
+     [](TMainForm& form) { sendWheel(form.PageControl->tabBar(), 120); }, &TMainForm::TabSearch,
+     false},
+    {"ByCode", &TMainForm::TabResults, [](TMainForm& form) { form.setActivePage(form.TabSearch); },
+     &TMainForm::TabSearch, false},
+    {"ScreenReaderPress", &TMainForm::TabResults, [](TMainForm& form) { pressTab(form, "Поиск"); },
+     &TMainForm::TabSearch, false},
+    {"LeftOnTabRow", &TMainForm::TabResults, [](TMainForm&) { keyToFocus(Qt::Key_Left); },
+     &TMainForm::TabSearch, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, PageSwitch, testing::ValuesIn(SwitchCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// --- What each control tells a screen reader -----------------------------------------------------
+
+TEST_F(WindowTest, EquipmentBoxesOnlyShowTheirValues) {
+    TMainForm& form = openShown();
+    for (QCheckBox* box : {form.cbRadar, form.cbScanner, form.cbDroid, form.cbTractor,
+                           form.cbShield, form.cbAfterburn}) {
+        SCOPED_TRACE(box->text().toStdString());
+        const bool checked = box->isChecked();
+        QAccessibleInterface* a = accessible(box);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->role(), QAccessible::CheckBox);
+        EXPECT_EQ(a->text(QAccessible::Name), box->text());
+        EXPECT_TRUE(a->state().readOnly);
+        EXPECT_TRUE(a->state().disabled);
+        EXPECT_FALSE(a->state().focusable);
+        EXPECT_EQ(a->state().checked, checked);
+        EXPECT_TRUE(actionsOf(a).isEmpty());
+        if (QAccessibleActionInterface* actions = a->actionInterface())
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_EQ(box->isChecked(), checked);
+
+        // Legible: drawn as an ordinary box with the same caption and tick.
+        QCheckBox twin(box->text(), box->parentWidget());
+        twin.setGeometry(box->geometry());
+        twin.setChecked(checked);
+        twin.show();
+        EXPECT_TRUE(samePixels(box->grab(), twin.grab()));
+    }
+}
+
+TEST_F(WindowTest, DescriptionIsReadOutAsItShows) {
+    TTempDir dir;
+    TBlockFixture block;
+    block.addSeries("A", "Rock & roll, <i>", TBlockFixture::series(1, 1));
+    block.addSeries("B", toCatalogueText(QStringLiteral("Второе описание.")),
+                    TBlockFixture::series(1, 1));
+    TMainForm& form = open(block.write(dir / "exe"));
+    for (int i = 0; i < form.e_Mod->count(); ++i) {
+        form.e_Mod->setCurrentIndex(i);
+        form.e_ModSelect(form.e_Mod);
+        const QString shown = form.DescrText->text();
+        QAccessibleInterface* a = accessible(form.DescrText);
+        ASSERT_TRUE(a && a->textInterface());
+        EXPECT_EQ(a->role(), QAccessible::StaticText);
+        EXPECT_EQ(a->text(QAccessible::Name), shown);
+        const int length = a->textInterface()->characterCount();
+        EXPECT_EQ(a->textInterface()->text(0, length), shown);
+    }
+    EXPECT_EQ(form.DescrText->text(), QStringLiteral("Второе описание."));
+    // The group box around it names it.
+    EXPECT_EQ(accessible(form.GroupBox5)->text(QAccessible::Name), QStringLiteral("Описание"));
+}
+
+TEST_F(WindowTest, AboutLinksArePressableLinks) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabAbout);
+    const std::pair<TLinkLabel*, QString> links[] = {
+        {form.Label5, QString::fromUtf8(GameSiteAddress)},
+        {form.Label6, QStringLiteral("mailto:") + QString::fromUtf8(AuthorMailAddress) +
+                          QStringLiteral("?subject=\"Quarzelinthoven\"")}};
+    for (const auto& [label, address] : links) {
+        QAccessibleInterface* a = accessible(label);
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), QAccessible::Link);
+        EXPECT_EQ(a->text(QAccessible::Name), label->text());
+        EXPECT_TRUE(actionsOf(a).contains(QAccessibleActionInterface::pressAction()));
+        Addresses.clear();
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(Addresses, std::vector<QString>{address});
+    }
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabAbout);
+    EXPECT_EQ(accessible(form.Label4)->role(), QAccessible::StaticText) << "only the links";
+}
+
+TEST_F(WindowTest, MainWindowIsAWindowToScreenReaders) {
+    TMainForm& form = open();
+    QAccessibleInterface* a = accessible(&form);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::Window);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Кварцелинтовен - типы кораблей"));
+}
+
+} // namespace
