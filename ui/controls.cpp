@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTabBar>
@@ -77,6 +78,30 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
     connect(bar, &QTabBar::currentChanged, this, &TPageControl::pageLeaving);
     setTabBar(bar);
     connect(this, &QTabWidget::currentChanged, this, &TPageControl::pageShown);
+
+    // Drop-down lists and the results table would take these keys for themselves.
+    for (const int step : {1, -1}) {
+        auto* keys = new QShortcut(this);
+        if (step > 0)
+            keys->setKey(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        else
+            keys->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+        keys->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(keys, &QShortcut::activated, this, [this, step] { stepPage(step); });
+    }
+}
+
+void TPageControl::stepPage(int step) {
+    const int pages = count();
+    int page = currentIndex();
+    for (int pass = 1; pass < pages; ++pass) {
+        page = (page + step + pages) % pages;
+        if (isTabEnabled(page)) {
+            setCurrentIndex(page);
+            return;
+        }
+    }
 }
 
 void TPageControl::addPage(QWidget* page, const QString& caption) {

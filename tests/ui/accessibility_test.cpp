@@ -240,6 +240,14 @@ const TSwitchCase SwitchCases[] = {
     {"CtrlShiftTab", &TMainForm::TabSearch,
      [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); },
      &TMainForm::TabInfo, false},
+    {"CtrlTabFromADropDownList", &TMainForm::TabInfo,
+     [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier); }, &TMainForm::TabSearch,
+     false},
+    {"CtrlTabFromTheResultsTable", &TMainForm::TabResults,
+     [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier); }, &TMainForm::TabAbout, false},
+    {"CtrlShiftTabFromTheResultsTable", &TMainForm::TabResults,
+     [](TMainForm&) { keyToFocus(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); },
+     &TMainForm::TabSearch, false},
     {"WheelOverTabs", &TMainForm::TabResults,
      [](TMainForm& form) { sendWheel(form.PageControl->tabBar(), 120); }, &TMainForm::TabSearch,
      false},
@@ -300,6 +308,7 @@ TEST_F(WindowTest, DescriptionIsReadOutAsItShows) {
         QAccessibleInterface* a = accessible(form.DescrText);
         ASSERT_TRUE(a && a->textInterface());
         EXPECT_EQ(a->role(), QAccessible::StaticText);
+        EXPECT_TRUE(a->state().readOnly);
         EXPECT_EQ(a->text(QAccessible::Name), shown);
         const int length = a->textInterface()->characterCount();
         EXPECT_EQ(a->textInterface()->text(0, length), shown);
