@@ -2,6 +2,8 @@
 // focus follows a page switch, and every control tells assistive technology what it is.
 #include "tests/ui/window_fixture.h"
 
+#include "ui/results_model.h"
+
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -168,6 +170,7 @@ TEST_F(WindowTest, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
                 selected << tab->text(QAccessible::Name);
             EXPECT_TRUE(tab->state().selectable);
             EXPECT_FALSE(tab->state().invisible);
+            EXPECT_EQ(tab->parent()->indexOfChild(tab), captions.size() - 1);
         }
         return captions.join(QLatin1Char('|')) + QStringLiteral(" selected ") +
                selected.join(QLatin1Char('|'));
@@ -185,7 +188,29 @@ TEST_F(WindowTest, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
     form.StartSearchBtnClick(form.StartSearchBtn);
     ASSERT_EQ(Boxes.size(), 1u) << "no hits";
     EXPECT_EQ(offered(), QStringLiteral("Информация|Поиск|? selected Поиск"));
-    EXPECT_TRUE(form.TabResults->isAncestorOf(form.SearchResults)) << "its controls are kept";
+}
+
+// Hiding a tab keeps its page, its controls and their contents; shown again, it is back at its
+// place in the row.
+TEST_F(WindowTest, HiddenPageKeepsItsControlsAndItsPlace) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    form.SearchResults->setCurrentIndex(form.SearchResultsModel->index(4, 0));
+    form.setActivePage(form.TabSearch);
+    QWidget* holder = form.TabResults->parentWidget();
+
+    form.PageControl->setTabVisible(form.TabResults, false);
+    EXPECT_FALSE(form.PageControl->isTabVisible(form.TabResults));
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSearch);
+    EXPECT_EQ(form.TabResults->parentWidget(), holder);
+    EXPECT_EQ(form.SearchResults->model(), form.SearchResultsModel);
+    EXPECT_EQ(form.SearchResultsModel->hitCount(), 70u);
+
+    form.PageControl->setTabVisible(form.TabResults, true);
+    EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|Результаты|?"));
+    EXPECT_EQ(form.PageControl->indexOf(form.TabResults), 2);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSearch) << "showing a tab opens nothing";
+    EXPECT_EQ(form.SearchResults->currentIndex().row(), 4);
 }
 
 // --- The focus follows a page switch to the first control of the page shown ----------------------
