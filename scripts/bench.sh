@@ -15,7 +15,7 @@ case "${1:-}" in
     ;;
 esac
 
-build=build-bench
+build="build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLREF_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target benchmarks
 bin="$build/bench"

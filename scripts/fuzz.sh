@@ -35,7 +35,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 
 # Sums a final statistic over the logs given, or takes its maximum with "max".
-stat() {
+final_stat() {
     local name="$1" how="$2"
     shift 2
     grep -h "^stat::$name:" "$@" | awk -v how="$how" '
@@ -62,9 +62,9 @@ while IFS=$'\t' read -r name binary corpus dict max_len; do
             >"$work/fuzz-main.log" 2>&1) || status=1
     fi
     logs=("$work"/fuzz-[0-9]*.log)
-    echo "executions $(stat number_of_executed_units sum "${logs[@]}")," \
-        "peak rss $(stat peak_rss_mb max "${logs[@]}") MB," \
-        "slowest input $(stat slowest_unit_time_sec max "${logs[@]}") s," \
+    echo "executions $(final_stat number_of_executed_units sum "${logs[@]}")," \
+        "peak rss $(final_stat peak_rss_mb max "${logs[@]}") MB," \
+        "slowest input $(final_stat slowest_unit_time_sec max "${logs[@]}") s," \
         "corpus $(find "$work/corpus" -type f | wc -l) inputs"
     if compgen -G "$work/artifacts/*" >/dev/null; then
         ls -l "$work/artifacts"

@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation qt6-translations-l10n clang-format
+    fonts-liberation qt6-translations-l10n clang-format shellcheck
     hyperfine clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64 googletest

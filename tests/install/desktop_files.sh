@@ -38,7 +38,8 @@ shot="$source_dir/data/desktop/screenshot-info.png"
 image=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' \
     "$share/metainfo/$id.metainfo.xml")
 [ "${image##*/}" = "${shot##*/}" ] || fail "the record shows ${image##*/}, not ${shot##*/}"
-declared=$(sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/' <<<"$image")
+[[ $image =~ width=\"([0-9]*)\"\ height=\"([0-9]*)\" ]] || fail "the record gives no screenshot size"
+declared="${BASH_REMATCH[1]}x${BASH_REMATCH[2]}"
 [ "$declared" = "$(png_size "$shot")" ] ||
     fail "the record says the screenshot is $declared, it is $(png_size "$shot")"
 echo "desktop entry, AppStream record, icons and screenshot are valid"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Shared by the install tests. Exit code 77 tells ctest that a test was skipped.
 set -euo pipefail
 
@@ -56,9 +57,11 @@ start_display() {
         ((++tries < 300)) || fail "Xvfb did not start: $(cat "$Temp/xvfb.log")"
         sleep 0.1
     done
-    export DISPLAY=":$(head -n1 "$fd_file")"
+    DISPLAY=":$(head -n1 "$fd_file")"
+    export DISPLAY
     export XDG_RUNTIME_DIR="$Temp/runtime"
-    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
 }
 
 # Starts the program and sets WindowTitle to the title of the first window it opens. The
