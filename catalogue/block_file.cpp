@@ -15,9 +15,6 @@
 
 namespace {
 
-// Larger reads go straight into the caller's memory.
-constexpr std::size_t MaximumBuffer = 16 * 1024 * 1024;
-
 bool folderMissing(const std::filesystem::path& path) {
     if (path.empty())
         return false;
@@ -90,21 +87,41 @@ TReadError TReadError::readBeyondEnd() {
     return TReadError("Read beyond end of file", 0);
 }
 
-TOsFile::TOsFile(const std::filesystem::path& path) {
-    m_fd = osOpen(path);
+int TFileCalls::open(const std::filesystem::path& path) {
+    return osOpen(path);
+}
+long long TFileCalls::readAt(int fd, char* destination, std::size_t count, std::int64_t offset) {
+    return osReadAt(fd, destination, count, offset);
+}
+int TFileCalls::size(int fd, std::int64_t& size) {
+    return osSize(fd, size);
+}
+int TFileCalls::close(int fd) {
+    return osClose(fd);
+}
+TFileCalls& TFileCalls::system() {
+    static TFileCalls calls;
+    return calls;
+}
+
+TOsFile::TOsFile(const std::filesystem::path& path, TFileCalls& calls, std::size_t bufferLimit)
+    : m_calls(calls), m_bufferLimit(bufferLimit) {
+    do
+        m_fd = m_calls.open(path);
+    while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         throw TReadError::fromSystemError(errno, path);
 }
 
 TOsFile::~TOsFile() {
     if (m_fd >= 0)
-        osClose(m_fd);
+        m_calls.close(m_fd);
 }
 
 std::int64_t TOsFile::size() {
     if (m_size < 0) {
         std::int64_t result = 0;
-        if (osSize(m_fd, result) != 0)
+        if (m_calls.size(m_fd, result) != 0)
             throw TReadError::fromSystemError(errno);
         m_size = result;
     }
@@ -124,7 +141,7 @@ std::int64_t TOsFile::position() {
 std::size_t TOsFile::readAt(std::int64_t offset, char* destination, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const long long got = osReadAt(m_fd, destination + done, count - done, offset);
+        const long long got = m_calls.readAt(m_fd, destination + done, count - done, offset);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -154,20 +171,26 @@ void TOsFile::readExact(void* destination, std::size_t count) {
         return;
     }
 
-    // Refill with everything up to the end of the file, within reason: the block is read in
-    // one forward pass, so the next reads come from this buffer. A short read leaves the
-    // destination untouched.
-    const std::int64_t fileSize = size();
-    if (count > MaximumBuffer) {
+    if (count > m_bufferLimit) {
         const std::size_t got = readAt(m_position, out, count);
         if (got < count)
             throw TReadError::readBeyondEnd();
         m_position += static_cast<std::int64_t>(count);
         return;
     }
-    const std::int64_t remaining = std::max<std::int64_t>(fileSize - m_position, 0);
-    const std::size_t fill = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        remaining, static_cast<std::int64_t>(count), static_cast<std::int64_t>(MaximumBuffer)));
+    // A read where the last one ended goes on in one forward pass: it fetches everything up to
+    // the end of the file, within the limit, so the next reads come from the buffer. A read
+    // elsewhere (the trailer, the magic) fetches just what it asks for, so that a file that
+    // holds no block costs no more than those few bytes. A short read leaves the destination
+    // untouched.
+    const bool forward = m_bufferLength > 0 &&
+                         m_position == m_bufferStart + static_cast<std::int64_t>(m_bufferLength);
+    std::size_t fill = count;
+    if (forward) {
+        const std::int64_t remaining = std::max<std::int64_t>(size() - m_position, 0);
+        fill = static_cast<std::size_t>(std::clamp<std::int64_t>(
+            remaining, static_cast<std::int64_t>(count), static_cast<std::int64_t>(m_bufferLimit)));
+    }
     m_bufferLength = 0;
     if (fill > m_bufferCapacity) {
         m_buffer.reset(new char[fill]);
@@ -186,7 +209,9 @@ void TOsFile::close() {
         return;
     const int fd = m_fd;
     m_fd = -1;
-    if (osClose(fd) != 0)
+    // An interrupted close has still freed the descriptor (Linux frees it first), so it is
+    // neither retried, which could close a descriptor opened meanwhile, nor a failure.
+    if (m_calls.close(fd) != 0 && errno != EINTR)
         throw TReadError::fromSystemError(errno);
 }
 

@@ -39,11 +39,28 @@ public:
     virtual const char* tryConsume(std::size_t /*count*/) { return nullptr; }
 };
 
+// The system calls under TOsFile, each answering as the system does (-1 with errno set on
+// failure). A class of its own so that tests can interrupt or fail any one of them.
+class TFileCalls {
+public:
+    virtual ~TFileCalls() = default;
+    virtual int open(const std::filesystem::path& path); // a descriptor, read only
+    virtual long long readAt(int fd, char* destination, std::size_t count, std::int64_t offset);
+    virtual int size(int fd, std::int64_t& size);
+    virtual int close(int fd);
+
+    static TFileCalls& system();
+};
+
 // A file opened for reading only, letting others read and write it meanwhile. Reads are served
 // from one buffer so that the reader's many small reads cost no system call each.
 class TOsFile final : public TBlockFile {
 public:
-    explicit TOsFile(const std::filesystem::path& path);
+    // Larger reads go straight into the caller's memory.
+    static constexpr std::size_t DefaultBufferLimit = 16 * 1024 * 1024;
+
+    explicit TOsFile(const std::filesystem::path& path, TFileCalls& calls = TFileCalls::system(),
+                     std::size_t bufferLimit = DefaultBufferLimit);
     ~TOsFile() override;
     TOsFile(const TOsFile&) = delete;
     TOsFile& operator=(const TOsFile&) = delete;
@@ -58,6 +75,8 @@ public:
 private:
     std::size_t readAt(std::int64_t offset, char* destination, std::size_t count);
 
+    TFileCalls& m_calls;
+    std::size_t m_bufferLimit;
     int m_fd = -1;
     std::int64_t m_position = 0;
     std::int64_t m_size = -1;         // asked of the system once

@@ -1,6 +1,6 @@
 #include "catalogue/block_format.h"
 
-#include "catalogue/block_reader.h"
+#include "catalogue/block_layout.h"
 
 #include <cstring>
 #include <limits>

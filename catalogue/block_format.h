@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/hull_records.h"
+#include "catalogue/block_layout.h"
 
 #include <array>
 #include <cstdint>

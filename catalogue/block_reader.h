@@ -1,13 +1,10 @@
 #pragma once
 
 #include "catalogue/block_file.h"
+#include "catalogue/block_layout.h"
 #include "catalogue/hull_catalogue.h"
 
 #include <filesystem>
-#include <string_view>
-
-inline constexpr std::string_view HullBlockMagic = "Quarzelinthoven Hull Description File";
-inline constexpr int BaseRecordCount = RaceCount * ShipTypeCount;
 
 enum class TLoadResult {
     Loaded,

@@ -6,7 +6,8 @@
 namespace cp1251 {
 namespace {
 
-constexpr std::array<char16_t, 128> HighHalf = {
+// Bytes 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order.
+constexpr std::array<char16_t, 64> Bytes80ToBF = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
     0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
@@ -19,8 +20,8 @@ std::optional<unsigned char> encodeChar(char32_t u) {
         return static_cast<unsigned char>(u);
     if (u >= 0x0410 && u <= 0x044F)
         return static_cast<unsigned char>(0xC0 + (u - 0x0410));
-    for (std::size_t i = 0; i < 64; ++i) {
-        if (HighHalf[i] == u)
+    for (std::size_t i = 0; i < Bytes80ToBF.size(); ++i) {
+        if (Bytes80ToBF[i] == u)
             return static_cast<unsigned char>(0x80 + i);
     }
     return std::nullopt;
@@ -58,6 +59,41 @@ void appendUtf8(std::string& out, char32_t u) {
     }
 }
 
+// The character at `at`, which moves past it; nothing for a sequence that is not well-formed
+// UTF-8: a stray or truncated one, an overlong form (C0 80 for NUL), a surrogate or a value
+// beyond U+10FFFF.
+std::optional<char32_t> decodeOne(std::string_view utf8, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(utf8[at++]);
+    if (lead < 0x80)
+        return lead;
+    int follow = 0;
+    char32_t u = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        follow = 1;
+        u = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        follow = 2;
+        u = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        follow = 3;
+        u = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    for (int k = 0; k < follow; ++k) {
+        if (at >= utf8.size() || (static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80)
+            return std::nullopt;
+        u = (u << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
+    }
+    if (u < least || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF)
+        return std::nullopt;
+    return u;
+}
+
 } // namespace
 
 std::string toUtf8(std::string_view bytes) {
@@ -68,41 +104,17 @@ std::string toUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> fromUtf8(std::string_view utf8, std::size_t* badOffset) {
+std::optional<std::string> fromUtf8(std::string_view utf8, TUtf8Failure* failure) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
         const std::size_t start = i;
-        const auto lead = static_cast<unsigned char>(utf8[i++]);
-        char32_t u = 0;
-        int follow = 0;
-        if (lead < 0x80) {
-            u = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            u = lead & 0x1F;
-            follow = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            u = lead & 0x0F;
-            follow = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            u = lead & 0x07;
-            follow = 3;
-        } else {
-            follow = -1;
-        }
-        bool ok = follow >= 0;
-        for (int k = 0; ok && k < follow; ++k) {
-            if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            u = (u << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-        }
-        const auto byte = ok ? encodeChar(u) : std::nullopt;
+        const std::optional<char32_t> u = decodeOne(utf8, i);
+        const auto byte = u ? encodeChar(*u) : std::nullopt;
         if (!byte) {
-            if (badOffset)
-                *badOffset = start;
+            if (failure)
+                *failure = {start, !u};
             return std::nullopt;
         }
         out += static_cast<char>(*byte);
@@ -115,7 +127,7 @@ char16_t toUnicode(unsigned char c) {
         return c;
     if (c >= 0xC0)
         return static_cast<char16_t>(0x0410 + (c - 0xC0));
-    return HighHalf[c - 0x80];
+    return Bytes80ToBF[c - 0x80];
 }
 
 unsigned char toLower(unsigned char c) {

@@ -12,9 +12,16 @@ namespace cp1251 {
 // encoding the result gives the same bytes back.
 std::string toUtf8(std::string_view bytes);
 
-// Encodes UTF-8 text; on failure returns nothing and sets badOffset to the byte offset in the
-// input of the first character that Windows-1251 cannot hold (or of malformed UTF-8).
-std::optional<std::string> fromUtf8(std::string_view utf8, std::size_t* badOffset = nullptr);
+// Where encoding stopped: the byte offset in the input of the first sequence that is not
+// well-formed UTF-8 (Malformed) or of the first character that Windows-1251 cannot hold.
+struct TUtf8Failure {
+    std::size_t Offset = 0;
+    bool Malformed = false;
+};
+
+// Encodes well-formed UTF-8 text (no overlong forms, surrogates or values beyond U+10FFFF); on
+// failure returns nothing and, when asked, says where and why.
+std::optional<std::string> fromUtf8(std::string_view utf8, TUtf8Failure* failure = nullptr);
 
 // The character one byte stands for; every one lies in the Basic Multilingual Plane.
 char16_t toUnicode(unsigned char byte);

@@ -236,7 +236,8 @@ TEST(Reader, ClosesTheFileOnEveryOutcome) {
                         shortBlock.write(dir / "c")};
     const std::string outcome = RunInChild([&] {
         const rlimit limit{16, 16};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("setrlimit failed");
         for (int i = 0; i < 50; ++i) {
             for (const auto& p : paths) {
                 THullCatalogue c;

@@ -13,15 +13,47 @@ TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(*back, all);
 }
 
-TEST(Cp1251, EncodesRussianAndRejectsWhatItCannotHold) {
+TEST(Cp1251, EncodesRussian) {
     EXPECT_EQ(cp1251::fromUtf8("Ёж №1"), std::string("\xA8\xE6 \xB9"
                                                      "1"));
-    std::size_t bad = 99;
-    EXPECT_FALSE(cp1251::fromUtf8("ab\xE2\x88\x9E", &bad)); // the infinity sign
-    EXPECT_EQ(bad, 2u);
-    EXPECT_FALSE(cp1251::fromUtf8("\xC3", &bad)); // truncated sequence
-    EXPECT_EQ(bad, 0u);
 }
+
+struct TRefused {
+    const char* Name;
+    std::string_view Utf8;
+    std::size_t Offset;
+    bool Malformed;
+};
+
+void PrintTo(const TRefused& r, std::ostream* os) {
+    *os << r.Name;
+}
+
+class Cp1251Refuses : public testing::TestWithParam<TRefused> {};
+
+TEST_P(Cp1251Refuses, SaysWhereAndWhy) {
+    const TRefused& r = GetParam();
+    cp1251::TUtf8Failure failure{99, !r.Malformed};
+    EXPECT_FALSE(cp1251::fromUtf8(r.Utf8, &failure));
+    EXPECT_EQ(failure.Offset, r.Offset);
+    EXPECT_EQ(failure.Malformed, r.Malformed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, Cp1251Refuses,
+    testing::Values(TRefused{"NotInTheCodePage", "ab\xE2\x88\x9E", 2, false}, // infinity sign
+                    TRefused{"OutsideThePlane", "a\xF0\x9F\x98\x80", 1, false},
+                    TRefused{"Truncated", "\xC3", 0, true},
+                    TRefused{"StrayContinuation", "a\x80", 1, true},
+                    TRefused{"OverlongNul", std::string_view("x\xC0\x80", 3), 1, true},
+                    TRefused{"OverlongLatinA", "\xC1\x81", 0, true},
+                    TRefused{"OverlongThreeBytes", "\xE0\x81\x81", 0, true},
+                    TRefused{"OverlongFourBytes", "\xF0\x80\x81\x81", 0, true},
+                    TRefused{"Surrogate", "\xED\xA0\x80", 0, true},
+                    TRefused{"BeyondU10FFFF", "\xF4\x90\x80\x80", 0, true},
+                    TRefused{"FiveByteLead", "\xF8\x88\x80\x80\x80", 0, true},
+                    TRefused{"ByteFF", "ab\xFF", 2, true}),
+    [](const auto& info) { return info.param.Name; });
 
 TEST(Cp1251, FoldsLatinAndCyrillicCase) {
     EXPECT_TRUE(cp1251::equalsIgnoreCase(*cp1251::fromUtf8("ЁЖИК Ґ Ї Є Ў AbZ"),

@@ -296,6 +296,141 @@ TEST(FaultLoop, WhenClosingFailsTooTheFirstFailureIsReported) {
     EXPECT_TRUE(sameCatalogue(c, layout.after(static_cast<std::size_t>(nth - 1))));
 }
 
+// The system calls under the real file, passed through, with interrupted calls on demand and a
+// record of what was asked. An interrupted close frees the descriptor, as Linux's does.
+class TInterruptingCalls final : public TFileCalls {
+public:
+    int InterruptOpens = 0;
+    int InterruptReads = 0;
+    int InterruptCloses = 0;
+    int Opens = 0;
+    int Closes = 0;
+    int DescriptorsFreed = 0;
+    std::vector<TRead> Reads; // what each read asked for
+
+    int open(const std::filesystem::path& path) override {
+        ++Opens;
+        if (interrupted(InterruptOpens))
+            return -1;
+        return TFileCalls::open(path);
+    }
+    long long readAt(int fd, char* destination, std::size_t count, std::int64_t offset) override {
+        if (interrupted(InterruptReads))
+            return -1;
+        Reads.push_back({offset, count});
+        return TFileCalls::readAt(fd, destination, count, offset);
+    }
+    int close(int fd) override {
+        ++Closes;
+        const int result = TFileCalls::close(fd);
+        if (result == 0)
+            ++DescriptorsFreed;
+        if (result == 0 && interrupted(InterruptCloses))
+            return -1;
+        return result;
+    }
+
+private:
+    static bool interrupted(int& left) {
+        if (left == 0)
+            return false;
+        --left;
+        errno = EINTR;
+        return true;
+    }
+};
+
+struct TInterrupt {
+    const char* Name;
+    int Opens;
+    int Reads;
+    int Closes;
+};
+
+void PrintTo(const TInterrupt& i, std::ostream* os) {
+    *os << i.Name;
+}
+
+class Interrupted : public testing::TestWithParam<TInterrupt> {};
+
+// A signal that interrupts a call is no failure: the load ends as if nothing had happened, and
+// the descriptor is freed exactly once.
+TEST_P(Interrupted, CallsLeaveTheLoadWhole) {
+    const TInterrupt& p = GetParam();
+    TInterruptingCalls calls;
+    calls.InterruptOpens = p.Opens;
+    calls.InterruptReads = p.Reads;
+    calls.InterruptCloses = p.Closes;
+    THullCatalogue c;
+    std::string outcome;
+    try {
+        TOsFile file(ShippedBlock, calls);
+        outcome = outcomeOf(file, c);
+    } catch (const TReadError& e) {
+        outcome = e.what();
+    }
+    EXPECT_EQ(outcome, "Loaded");
+    EXPECT_TRUE(sameCatalogue(c, shippedLayout().after(shippedLayout().Reads.size())));
+    EXPECT_EQ(calls.Opens, 1 + p.Opens);
+    EXPECT_EQ(calls.Closes, 1) << "an interrupted close must not be retried";
+    EXPECT_EQ(calls.DescriptorsFreed, 1);
+    EXPECT_EQ(calls.InterruptReads, 0) << "the reads never ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, Interrupted,
+                         testing::Values(TInterrupt{"Open", 1, 0, 0},
+                                         TInterrupt{"OpenThreeTimes", 3, 0, 0},
+                                         TInterrupt{"EveryRead", 0, 3, 0},
+                                         TInterrupt{"Close", 0, 0, 1},
+                                         TInterrupt{"OpenReadsAndClose", 2, 2, 1}),
+                         [](const auto& info) { return info.param.Name; });
+
+// What the load asks of the system: a file without a block costs the trailer and the 37 bytes
+// of the candidate however large it is; a block costs one more read, of the rest of the file.
+TEST(ReadAhead, AsksTheSystemForWhatTheNextStepNeeds) {
+    TTempDir dir;
+    const std::string image(4 * 1024 * 1024, 'x');
+    const auto magic = static_cast<std::int64_t>(HullBlockMagic.size());
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        std::int64_t Start; // where the candidate is read
+        TLoadResult Result;
+    };
+    TBlockFixture good;
+    good.Prefix = image;
+    good.addSeries("A", "first.", TBlockFixture::series(1, 1));
+    TBlockFixture wrongMagic = good;
+    wrongMagic.Magic[0] = 'q';
+    std::string sizeAsTrailer = image;
+    const auto size = static_cast<std::uint32_t>(image.size() + 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        sizeAsTrailer += static_cast<char>((size >> shift) & 0xFF);
+    const auto blockStart = static_cast<std::int64_t>(image.size());
+    for (const TCase& k :
+         {TCase{"trailer equals the file size", sizeAsTrailer, 0, TLoadResult::Damaged},
+          TCase{"wrong magic", wrongMagic.fileBytes(), blockStart, TLoadResult::Damaged},
+          TCase{"a block", good.fileBytes(), blockStart, TLoadResult::Loaded}}) {
+        SCOPED_TRACE(k.Name);
+        const auto path = dir / "file";
+        TBlockFixture::writeBytes(path, k.Bytes);
+        const auto fileSize = static_cast<std::int64_t>(k.Bytes.size());
+        const std::int64_t start = k.Start;
+        TInterruptingCalls calls;
+        THullCatalogue c;
+        TOsFile file(path, calls);
+        EXPECT_EQ(LoadHullBlock(file, c), k.Result);
+        std::vector<TRead> expected = {{fileSize - 4, 4}, {start, static_cast<std::size_t>(magic)}};
+        if (k.Result == TLoadResult::Loaded)
+            expected.push_back({start + magic, static_cast<std::size_t>(fileSize - start - magic)});
+        ASSERT_EQ(calls.Reads.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(calls.Reads[i].Offset, expected[i].Offset) << "read " << i;
+            EXPECT_EQ(calls.Reads[i].Length, expected[i].Length) << "read " << i;
+        }
+    }
+}
+
 // The file changes size while it is read: a copy of this very program, block attached.
 struct TResize {
     const char* Name;

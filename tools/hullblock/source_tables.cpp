@@ -99,8 +99,9 @@ public:
     }
 
     std::string text(std::string_view cell, const char* what, std::size_t column) const {
-        std::size_t bad = 0;
-        auto encoded = cp1251::fromUtf8(cell, &bad);
+        cp1251::TUtf8Failure failure;
+        auto encoded = cp1251::fromUtf8(cell, &failure);
+        const std::size_t bad = failure.Offset;
         if (!encoded) {
             std::size_t length = 1;
             while (bad + length < cell.size() &&
