@@ -1,5 +1,6 @@
-// Feeds whole files to the block reader through an in-memory file and checks that every input
-// ends in one of the sound outcomes.
+// Feeds whole files to the block reader, through an in-memory file and through the real file
+// reader with its buffer and refills, and checks that every input ends in one of the sound
+// outcomes, the same for both.
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
 
@@ -11,6 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +69,44 @@ private:
     std::string_view m_bytes;
     std::int64_t m_position = 0;
     int m_closes = 0;
+};
+
+// The input as a real file that TOsFile opens by path: a memory file on Linux, a temporary file
+// elsewhere, made once and rewritten for each input.
+class TRealFile {
+public:
+    TRealFile() {
+#ifdef __linux__
+        m_fd = ::memfd_create("fuzz_block_reader", MFD_CLOEXEC);
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+#else
+        m_path = "fuzz_block_reader." + std::to_string(::getpid()) + ".input";
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+#endif
+        require(m_fd >= 0, "no file for the real reader");
+    }
+    ~TRealFile() {
+        ::close(m_fd);
+#ifndef __linux__
+        ::unlink(m_path.c_str());
+#endif
+    }
+
+    const std::string& holding(std::string_view bytes) {
+        require(::ftruncate(m_fd, 0) == 0, "the real file could not be emptied");
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const auto n =
+                ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            require(n > 0, "the real file could not be written");
+            done += static_cast<std::size_t>(n);
+        }
+        return m_path;
+    }
+
+private:
+    int m_fd = -1;
+    std::string m_path;
 };
 
 bool sameHull(const THullCharacteristics& a, const THullCharacteristics& b) {
@@ -193,14 +238,9 @@ void requireSameAsDecoded(const THullBlockContent& decoded, const THullCatalogue
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    TMemoryFile file(bytes);
-    THullCatalogue catalogue;
-
-    bool loaded = false;
+// One load with the checks that hold whatever the file underneath; its outcome's text.
+std::string checkedLoad(TBlockFile& file, std::string_view bytes, THullCatalogue& catalogue,
+                        bool& loaded) {
     std::string outcome;
     try {
         const TLoadResult result = LoadHullBlock(file, catalogue);
@@ -229,15 +269,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (...) {
         fail("an exception other than TReadError");
     }
-
-    require(file.closes() == 1, "the file was not closed exactly once");
     require(catalogue.SeriesHulls.size() <= 65535, "more series than a 16-bit count allows");
-    require(textBytes(catalogue) <= size, "more text than the input holds");
+    require(textBytes(catalogue) <= bytes.size(), "more text than the input holds");
+    return outcome;
+}
 
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const TExpected expected = expectedLoad(bytes);
+
+    TMemoryFile memory(bytes);
+    THullCatalogue catalogue;
+    bool loaded = false;
+    const std::string outcome = checkedLoad(memory, bytes, catalogue, loaded);
+    require(memory.closes() == 1, "the file was not closed exactly once");
     require(outcome == expected.Outcome, "the outcome differs from the format's rules");
     require(sameCatalogue(catalogue, expected.Catalogue),
             "the catalogue differs from what the format's rules leave");
+
+    // The real reader, with its buffer now as large as it is in the program and now a few
+    // bytes, so that reads straddle refills and larger ones bypass the buffer.
+    static TRealFile real;
+    const std::size_t bufferLimit = size % 3 == 0 ? TOsFile::DefaultBufferLimit : 1 + size % 61;
+    THullCatalogue fromFile;
+    bool loadedFromFile = false;
+    std::string fileOutcome;
+    try {
+        TOsFile file(real.holding(bytes), TFileCalls::system(), bufferLimit);
+        fileOutcome = checkedLoad(file, bytes, fromFile, loadedFromFile);
+    } catch (const TReadError& e) {
+        fail(e.what()); // opening the file failed
+    }
+    require(fileOutcome == expected.Outcome, "the real reader's outcome differs");
+    require(sameCatalogue(fromFile, expected.Catalogue),
+            "the real reader's catalogue differs from what the format's rules leave");
 
     THullBlockContent decoded;
     try {
@@ -245,7 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TBlockFormatError&) {
         return 0;
     }
-    require(loaded, "a block the decoder accepts did not load");
+    require(loaded && loadedFromFile, "a block the decoder accepts did not load");
     requireSameAsDecoded(decoded, catalogue);
     return 0;
 }
