@@ -134,6 +134,13 @@ unsigned char toLower(unsigned char c) {
     return LowerTable[c];
 }
 
+std::string foldCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(LowerTable[static_cast<unsigned char>(c)]);
+    return out;
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

@@ -31,4 +31,7 @@ unsigned char toLower(unsigned char c);
 // Equal when compared without regard to letter case, Latin and Cyrillic alike.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// Each byte through toLower: two texts are equal ignoring case exactly when these are equal.
+std::string foldCase(std::string_view text);
+
 } // namespace cp1251

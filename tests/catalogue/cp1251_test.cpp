@@ -62,4 +62,18 @@ TEST(Cp1251, FoldsLatinAndCyrillicCase) {
     EXPECT_FALSE(cp1251::equalsIgnoreCase("ab", "abc"));
 }
 
+// The fold is what a hash of names ignoring case rests on: equal folds exactly when the texts
+// are equal ignoring case, over every pair of bytes.
+TEST(Cp1251, FoldingAgreesWithTheComparison) {
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string x(1, static_cast<char>(a));
+            const std::string y(1, static_cast<char>(b));
+            ASSERT_EQ(cp1251::foldCase(x) == cp1251::foldCase(y), cp1251::equalsIgnoreCase(x, y))
+                << a << " " << b;
+        }
+    }
+    EXPECT_EQ(cp1251::foldCase(*cp1251::fromUtf8("ЁЖ Z")), *cp1251::fromUtf8("ёж z"));
+}
+
 } // namespace

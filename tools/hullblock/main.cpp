@@ -1,6 +1,8 @@
 // hullblock: builds the catalogue block from its source tables, writes a block back out as
 // tables, and attaches a block to an executable.
 #include "catalogue/block_format.h"
+#include "catalogue/block_reader.h"
+#include "tools/hullblock/file_replace.h"
 #include "tools/hullblock/source_tables.h"
 
 #include <cstdio>
@@ -13,20 +15,40 @@ namespace {
 int usage() {
     std::fputs(
         "usage:\n"
-        "  hullblock build BASE.tsv SERIES.tsv OUT.block\n"
-        "  hullblock dump FILE BASE.tsv SERIES.tsv   (FILE: a block or a file ending in one)\n"
-        "  hullblock attach EXECUTABLE BLOCK         (replaces a block already there)\n",
+        "  hullblock [--split-hard-links] build BASE.tsv SERIES.tsv OUT.block\n"
+        "  hullblock [--split-hard-links] dump FILE BASE.tsv SERIES.tsv\n"
+        "                                      (FILE: a block or a file ending in one)\n"
+        "  hullblock [--split-hard-links] attach EXECUTABLE BLOCK\n"
+        "                                      (replaces a block already there)\n"
+        "A file written through a symbolic link is the file it leads to. One with other hard\n"
+        "links is refused unless --split-hard-links lets this name alone be replaced.\n",
         stderr);
     return 2;
 }
 
-void build(const std::string& basePath, const std::string& seriesPath, const std::string& out) {
-    const auto content =
-        ParseSourceTables(ReadWholeFile(basePath), ReadWholeFile(seriesPath), basePath, seriesPath);
-    WriteWholeFile(out, EncodeHullBlock(content));
+// An output that is also an input, or another output, would be lost in the writing.
+void refuseOneFile(const std::string& output, const std::string& other, const char* why) {
+    if (IdentityOf(output) == IdentityOf(other))
+        throw TSourceError(output + ": " + why + " " + other + ": refused");
 }
 
-void dump(const std::string& file, const std::string& basePath, const std::string& seriesPath) {
+void build(const std::string& basePath, const std::string& seriesPath, const std::string& out,
+           const TReplaceOptions& options) {
+    refuseOneFile(out, basePath, "is the same file as the input");
+    refuseOneFile(out, seriesPath, "is the same file as the input");
+    const TFileState before = StateOf(out);
+    const auto content =
+        ParseSourceTables(ReadWholeFile(basePath), ReadWholeFile(seriesPath), basePath, seriesPath);
+    ReplaceFile(out, EncodeHullBlock(content), before, options);
+}
+
+void dump(const std::string& file, const std::string& basePath, const std::string& seriesPath,
+          const TReplaceOptions& options) {
+    refuseOneFile(basePath, file, "is the same file as the input");
+    refuseOneFile(seriesPath, file, "is the same file as the input");
+    refuseOneFile(seriesPath, basePath, "is the same file as the other table");
+    const TFileState baseBefore = StateOf(basePath);
+    const TFileState seriesBefore = StateOf(seriesPath);
     const std::string bytes = ReadWholeFile(file);
     THullBlockContent content;
     try {
@@ -36,11 +58,29 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
     }
     const std::string base = FormatBaseTable(content);
     const std::string series = FormatSeriesTable(content);
-    WriteWholeFile(basePath, base);
-    WriteWholeFile(seriesPath, series);
+    ReplaceFile(basePath, base, baseBefore, options);
+    ReplaceFile(seriesPath, series, seriesBefore, options);
 }
 
-void attach(const std::string& executable, const std::string& blockPath) {
+// The block as the program will read it: loaded by the program's own reader from the file that
+// would replace the executable, and every record within what the tables allow.
+void checkAttached(const std::filesystem::path& candidate, const std::string& blockPath) {
+    THullCatalogue catalogue;
+    try {
+        if (LoadHullBlock(candidate, catalogue) != TLoadResult::Loaded)
+            throw TSourceError(blockPath + ": not a hull block");
+    } catch (const TReadError& e) {
+        throw TSourceError(blockPath + ": the block's records are broken: the program would " +
+                           "stop its load with \"" + e.what() + "\"");
+    }
+    const std::string problem = CatalogueProblem(catalogue);
+    if (!problem.empty())
+        throw TSourceError(blockPath + ": " + problem);
+}
+
+void attach(const std::string& executable, const std::string& blockPath, TReplaceOptions options) {
+    refuseOneFile(executable, blockPath, "is the same file as the block");
+    const TFileState before = StateOf(executable);
     std::string bytes = ReadWholeFile(executable);
     const std::string block = ReadWholeFile(blockPath);
     if (FindHullBlock(block) != 0)
@@ -49,20 +89,28 @@ void attach(const std::string& executable, const std::string& blockPath) {
     if (old != std::string::npos)
         bytes.resize(old);
     bytes += block;
-    WriteWholeFile(executable, bytes);
+    options.Check = [&](const std::filesystem::path& candidate) {
+        checkAttached(candidate, blockPath);
+    };
+    ReplaceFile(executable, bytes, before, options);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    TReplaceOptions options;
+    if (!args.empty() && args[0] == "--split-hard-links") {
+        options.SplitHardLinks = true;
+        args.erase(args.begin());
+    }
     try {
         if (args.size() == 4 && args[0] == "build")
-            build(args[1], args[2], args[3]);
+            build(args[1], args[2], args[3], options);
         else if (args.size() == 4 && args[0] == "dump")
-            dump(args[1], args[2], args[3]);
+            dump(args[1], args[2], args[3], options);
         else if (args.size() == 3 && args[0] == "attach")
-            attach(args[1], args[2]);
+            attach(args[1], args[2], options);
         else
             return usage();
     } catch (const std::exception& e) {

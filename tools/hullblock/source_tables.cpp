@@ -2,10 +2,12 @@
 
 #include "catalogue/cp1251.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -15,17 +17,79 @@ constexpr const char* NumberColumns[] = {
     "Tractor",  "Shield",   "Afterburn", "Capacity",  "Price", "Time",    "Rarity"};
 constexpr int NumberCount = 14;
 
+// What a field may hold, and why when the bounds are not the field's width.
 struct TLimits {
     long long Min;
     long long Max;
+    const char* Why = nullptr;
 };
 
-TLimits limitsOf(int column) {
+constexpr TLimits Unsigned8{0, 255};
+constexpr TLimits Signed8{-128, 127};
+constexpr TLimits Unsigned16{0, 65535};
+constexpr TLimits Equipment{-1, 1, "0 keeps the base hull's value, 1 a place, -1 none"};
+constexpr TLimits Time{0, 100, "0 the start of the game, 100 almost the end"};
+constexpr TLimits Rarity{1, 65535, "the information page divides by it"};
+
+enum class TTable { Base, Series };
+
+// The limits of column c (0 = RaceMask) of one table; a base hull's masks are checked apart.
+TLimits limitsOf(TTable table, int column) {
+    if (table == TTable::Series) {
+        switch (column) {
+        case 0:
+            return {1, 31, "bits 0 to 4, one per race; 0 would apply to no hull"};
+        case 1:
+            return {1, 63, "bits 0 to 5, one per ship type; 0 would apply to no hull"};
+        }
+    } else if (column >= 4 && column < 10) {
+        return {-1, 1, "a base hull has a place (1) or none (-1)"};
+    }
     if (column < 2)
-        return {0, 255};
+        return Unsigned8;
+    if (column < 4)
+        return Signed8;
     if (column < 10)
-        return {-128, 127};
-    return {0, 65535};
+        return Equipment;
+    if (column == 12)
+        return Time;
+    if (column == 13)
+        return Rarity;
+    return Unsigned16;
+}
+
+// What is wrong with one field's value, or nothing; record is a base hull's place in its
+// table (race-major) and unused for a series.
+std::string fieldProblem(TTable table, int column, long long value, int record) {
+    const std::string field = std::string(NumberColumns[column]) + " " + std::to_string(value);
+    if (table == TTable::Base && column < 2) {
+        const int index = column == 0 ? record / ShipTypeCount : record % ShipTypeCount;
+        if (value != 1 << index)
+            return field + " must be " + std::to_string(1 << index) + ", the bit of " +
+                   (column == 0 ? "race " : "ship type ") + std::to_string(index) +
+                   ", whose base hull this is (race-major order)";
+    }
+    const TLimits limits = limitsOf(table, column);
+    if (value < limits.Min || value > limits.Max)
+        return field + " lies outside " + std::to_string(limits.Min) + " to " +
+               std::to_string(limits.Max) +
+               (limits.Why ? std::string(" (") + limits.Why + ")" : std::string());
+    return {};
+}
+
+std::array<long long, NumberCount> fieldsOf(const THullCharacteristics& h) {
+    return {h.RaceMask, h.TypeMask, h.Weapons,   h.Artifacts, h.Radar, h.Scanner, h.Droid,
+            h.Tractor,  h.Shield,   h.Afterburn, h.Capacity,  h.Price, h.Time,    h.Rarity};
+}
+
+std::string recordProblem(TTable table, const THullCharacteristics& h, int record) {
+    const auto v = fieldsOf(h);
+    for (int c = 0; c < NumberCount; ++c) {
+        std::string problem = fieldProblem(table, c, v[static_cast<std::size_t>(c)], record);
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
 }
 
 std::vector<std::string_view> split(std::string_view line, char separator) {
@@ -67,22 +131,34 @@ class TTableReader {
 public:
     TTableReader(std::string_view text, std::string name) : m_text(text), m_name(std::move(name)) {}
 
-    [[noreturn]] void fail(const std::string& message) const {
-        throw TSourceError(m_name + ":" + std::to_string(m_line) + ": " + message);
+    [[noreturn]] void fail(const std::string& message) const { failAt(m_line, message); }
+    [[noreturn]] void failAt(int line, const std::string& message) const {
+        throw TSourceError(m_name + ":" + std::to_string(line) + ": " + message);
     }
 
-    // The next line's cells, or false at the end of the table.
+    int line() const { return m_line; }
+
+    // The next line's cells, or false at the end of the table. Blank lines may end a table but
+    // not stand inside it.
     bool next(std::vector<std::string_view>& cells) {
+        if (m_line == 0 && m_text.starts_with("\xEF\xBB\xBF"))
+            failAt(1, "the file begins with a UTF-8 byte-order mark; save it as UTF-8 without one");
         if (m_position >= m_text.size())
             return false;
+        std::string_view line = lineAt(m_position);
         ++m_line;
-        std::size_t end = m_text.find('\n', m_position);
-        if (end == std::string_view::npos)
-            end = m_text.size();
-        std::string_view line = m_text.substr(m_position, end - m_position);
-        m_position = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        m_position += line.size() + 1;
+        trimCarriageReturn(line);
+        if (line.empty()) {
+            for (std::size_t at = m_position; at < m_text.size();) {
+                std::string_view rest = lineAt(at);
+                at += rest.size() + 1;
+                trimCarriageReturn(rest);
+                if (!rest.empty())
+                    fail("a blank line inside the table");
+            }
+            return false;
+        }
         cells = split(line, '\t');
         return true;
     }
@@ -101,23 +177,29 @@ public:
     std::string text(std::string_view cell, const char* what, std::size_t column) const {
         cp1251::TUtf8Failure failure;
         auto encoded = cp1251::fromUtf8(cell, &failure);
-        const std::size_t bad = failure.Offset;
+        const std::string where = std::string(what) + " in column " + std::to_string(column + 1);
+        if (!encoded && failure.Malformed)
+            fail(where + " is not valid UTF-8 at byte " + std::to_string(failure.Offset + 1) +
+                 "; the tables are UTF-8 text");
         if (!encoded) {
             std::size_t length = 1;
-            while (bad + length < cell.size() &&
-                   (static_cast<unsigned char>(cell[bad + length]) & 0xC0) == 0x80)
+            while (failure.Offset + length < cell.size() &&
+                   (static_cast<unsigned char>(cell[failure.Offset + length]) & 0xC0) == 0x80)
                 ++length;
-            fail(std::string(what) + " in column " + std::to_string(column + 1) +
-                 " holds the character \"" + std::string(cell.substr(bad, length)) + "\" at byte " +
-                 std::to_string(bad + 1) + ", which Windows-1251 cannot hold");
+            fail(where + " holds the character \"" +
+                 std::string(cell.substr(failure.Offset, length)) + "\" at byte " +
+                 std::to_string(failure.Offset + 1) + ", which Windows-1251 cannot hold");
         }
         if (encoded->size() > std::numeric_limits<std::uint16_t>::max())
             fail(std::string(what) + " is longer than 65,535 bytes");
         return *encoded;
     }
 
-    THullCharacteristics numbers(const std::vector<std::string_view>& cells,
-                                 std::size_t first) const {
+    // The fourteen numbers of a record; record is the base hull's place in its table (race
+    // major), or -1 for a series.
+    THullCharacteristics numbers(const std::vector<std::string_view>& cells, std::size_t first,
+                                 int record = -1) const {
+        const TTable table = record < 0 ? TTable::Series : TTable::Base;
         long long v[NumberCount];
         for (int c = 0; c < NumberCount; ++c) {
             const std::string_view cell = cells[first + static_cast<std::size_t>(c)];
@@ -126,11 +208,9 @@ public:
             if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size())
                 fail(std::string(NumberColumns[c]) + " \"" + std::string(cell) +
                      "\" is not a whole number");
-            const TLimits limits = limitsOf(c);
-            if (value < limits.Min || value > limits.Max)
-                fail(std::string(NumberColumns[c]) + " " + std::to_string(value) +
-                     " lies outside " + std::to_string(limits.Min) + " to " +
-                     std::to_string(limits.Max));
+            const std::string problem = fieldProblem(table, c, value, record);
+            if (!problem.empty())
+                fail(problem);
             v[c] = value;
         }
         THullCharacteristics h{};
@@ -158,6 +238,15 @@ public:
     }
 
 private:
+    std::string_view lineAt(std::size_t at) const {
+        const std::size_t end = m_text.find('\n', at);
+        return m_text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    }
+    static void trimCarriageReturn(std::string_view& line) {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+    }
+
     std::string_view m_text;
     std::string m_name;
     std::size_t m_position = 0;
@@ -165,10 +254,7 @@ private:
 };
 
 void appendNumbers(std::string& out, const THullCharacteristics& h) {
-    const long long v[NumberCount] = {h.RaceMask, h.TypeMask, h.Weapons, h.Artifacts, h.Radar,
-                                      h.Scanner,  h.Droid,    h.Tractor, h.Shield,    h.Afterburn,
-                                      h.Capacity, h.Price,    h.Time,    h.Rarity};
-    for (long long value : v) {
+    for (long long value : fieldsOf(h)) {
         out += '\t';
         out += std::to_string(value);
     }
@@ -198,7 +284,7 @@ THullBlockContent ParseSourceTables(std::string_view baseText, std::string_view 
         auto& entry = content.BaseHulls[count++];
         entry.RaceText = base.text(cells[0], "the race text", 0);
         entry.TypeText = base.text(cells[1], "the ship-type text", 1);
-        entry.Hull = base.numbers(cells, 2);
+        entry.Hull = base.numbers(cells, 2, static_cast<int>(count - 1));
     }
     if (count != content.BaseHulls.size())
         throw TSourceError(baseName + ": " + std::to_string(count) +
@@ -206,22 +292,47 @@ THullBlockContent ParseSourceTables(std::string_view baseText, std::string_view 
 
     TTableReader series(seriesText, seriesName);
     series.expectHeader(seriesHeader());
+    // Names by their case fold, with the line that first used them.
+    std::unordered_map<std::string, int> names;
     while (series.next(cells)) {
         series.expectCells(cells, 2 + NumberCount);
         TSeriesEntry entry;
         entry.Name = series.text(cells[0], "the name", 0);
         entry.Hull = series.numbers(cells, 1);
         entry.Description = series.text(cells[1 + NumberCount], "the description", 15);
-        for (const auto& earlier : content.Series) {
-            if (cp1251::equalsIgnoreCase(earlier.Name, entry.Name))
-                series.fail("the name \"" + std::string(cells[0]) +
-                            "\" is already taken (letter case ignored) by an earlier series");
-        }
+        const auto [earlier, added] =
+            names.try_emplace(cp1251::foldCase(entry.Name), series.line());
+        if (!added)
+            series.fail("the name \"" + std::string(cells[0]) +
+                        "\" is already taken (letter case ignored) by the series on line " +
+                        std::to_string(earlier->second));
         if (content.Series.size() + content.BaseHulls.size() >= 65535)
             series.fail("more series than the 16-bit record count can hold");
         content.Series.push_back(std::move(entry));
     }
     return content;
+}
+
+std::string CatalogueProblem(const THullCatalogue& c) {
+    for (int i = 0; i < BaseRecordCount; ++i) {
+        const std::string problem =
+            recordProblem(TTable::Base, c.BaseHulls[i / ShipTypeCount][i % ShipTypeCount], i);
+        if (!problem.empty())
+            return "base record " + std::to_string(i) + ": " + problem;
+    }
+    std::unordered_map<std::string, std::size_t> names;
+    for (std::size_t i = 0; i < c.SeriesHulls.size(); ++i) {
+        const std::string name =
+            "series " + std::to_string(i) + " \"" + cp1251::toUtf8(c.SeriesNames[i]) + "\"";
+        const std::string problem = recordProblem(TTable::Series, c.SeriesHulls[i], -1);
+        if (!problem.empty())
+            return name + ": " + problem;
+        const auto [earlier, added] = names.try_emplace(cp1251::foldCase(c.SeriesNames[i]), i);
+        if (!added)
+            return name + ": the name is already taken (letter case ignored) by series " +
+                   std::to_string(earlier->second);
+    }
+    return {};
 }
 
 std::string FormatBaseTable(const THullBlockContent& content) {
@@ -256,30 +367,4 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     if (in.bad())
         throw TSourceError(path.string() + ": read failed");
     return bytes;
-}
-
-void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw TSourceError(temporary.string() + ": cannot be opened for writing");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw TSourceError(temporary.string() + ": write failed");
-        }
-    }
-    std::error_code ec;
-    std::error_code ignored;
-    if (std::filesystem::exists(path, ignored))
-        std::filesystem::permissions(temporary, std::filesystem::status(path).permissions(), ec);
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ignored);
-        throw TSourceError(path.string() + ": cannot be replaced: " + ec.message());
-    }
 }

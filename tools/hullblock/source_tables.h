@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/block_format.h"
+#include "catalogue/hull_catalogue.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -18,10 +19,12 @@ public:
 THullBlockContent ParseSourceTables(std::string_view baseText, std::string_view seriesText,
                                     const std::string& baseName, const std::string& seriesName);
 
+// The first record of a loaded catalogue that the tables would refuse (a field outside what it
+// may hold, a name taken twice), named by its place; empty when there is none.
+std::string CatalogueProblem(const THullCatalogue& catalogue);
+
 // The tables in the one form ParseSourceTables reads back to the same content.
 std::string FormatBaseTable(const THullBlockContent& content);
 std::string FormatSeriesTable(const THullBlockContent& content);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
-// Writes through a temporary file in the same folder, so no half-written file is left behind.
-void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);

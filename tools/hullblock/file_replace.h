@@ -1,0 +1,46 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+// Where a path leads once its symbolic links are followed: the file there, or for a name not
+// there yet its folder and the name, so that two spellings of one file compare equal.
+struct TFileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;         // the file's, or its folder's when it does not exist
+    std::string MissingName; // empty when the file exists
+    bool operator==(const TFileIdentity&) const = default;
+};
+TFileIdentity IdentityOf(const std::filesystem::path& path);
+
+// The file a path names as it was when a run began, to tell whether someone else replaced or
+// changed it before this run replaces it.
+struct TFileState {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    struct timespec Modified {};
+    bool operator==(const TFileState& o) const;
+};
+TFileState StateOf(const std::filesystem::path& path);
+
+struct TReplaceOptions {
+    bool SplitHardLinks = false; // replace one name of a file that has others
+    // Runs on the written temporary before it replaces anything; throws to refuse it.
+    std::function<void(const std::filesystem::path& temporary)> Check;
+};
+
+// Replaces the file that path names (through its symbolic links) with bytes, or creates it:
+// written to a temporary beside it and renamed over it, so it is never half-written. Keeps
+// mode and owner, and refuses a file the user may not write, one of several hard links unless
+// asked, and a file that no longer is what `before` saw. The temporary is removed on every
+// failure and when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXFSZ ends the run. Throws
+// TSourceError.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                 const TFileState& before, const TReplaceOptions& options = {});
