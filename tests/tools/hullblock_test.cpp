@@ -3,62 +3,256 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string Tool = HULLBLOCK_PATH;
-const std::filesystem::path Tables = SOURCE_TABLES_DIR;
+const fs::path Tables = SOURCE_TABLES_DIR;
 
-int run(const std::string& arguments) {
-    const int status = std::system((Tool + " " + arguments + " 2>/dev/null").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const std::filesystem::path& p) {
+std::string shellWord(const fs::path& p) {
     return "'" + p.string() + "'";
 }
+
+struct TRun {
+    int Status; // the exit status, or -1 when a signal ended it
+    std::string Errors;
+};
+
+TRun hullblock(const std::vector<std::string>& arguments) {
+    std::string command = Tool;
+    for (const auto& a : arguments)
+        command += " " + shellWord(a);
+    FILE* pipe = ::popen((command + " 2>&1 >/dev/null").c_str(), "r");
+    std::string errors;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        errors += buffer;
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
+}
+
+int run(const std::vector<std::string>& arguments) {
+    return hullblock(arguments).Status;
+}
+
+// Started without waiting for it; its wait status once it ends.
+class TChild {
+public:
+    explicit TChild(const std::vector<std::string>& arguments) {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            std::vector<char*> argv{const_cast<char*>(Tool.c_str())};
+            for (const auto& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+            // As a terminal would start it, whatever this test's starter ignores.
+            for (int s : {SIGINT, SIGTERM, SIGHUP})
+                ::signal(s, SIG_DFL);
+            ::execv(Tool.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+    void signal(int s) const { ::kill(m_pid, s); }
+    // Its wait status; one that never ends is killed after a generous bound and fails.
+    int wait() const {
+        int status = 0;
+        for (int i = 0; i < 4000; ++i) {
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+                return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &status, 0);
+        ADD_FAILURE() << "hullblock did not end";
+        return status;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// What hullblock takes its turn under: the folder's lock, held here to keep it waiting with its
+// temporary written.
+class TFolderLocked {
+public:
+    explicit TFolderLocked(const fs::path& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX), 0);
+    }
+    ~TFolderLocked() { release(); }
+    void release() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::size_t temporariesIn(const fs::path& folder) {
+    std::size_t n = 0;
+    for (const auto& name : namesIn(folder))
+        n += name.starts_with(".");
+    return n;
+}
+
+// Waits, within a generous bound, until `count` temporaries have been written.
+bool waitForTemporaries(const fs::path& folder, std::size_t count) {
+    for (int i = 0; i < 2000; ++i) {
+        if (temporariesIn(folder) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+std::string shippedBase() {
+    return ReadWholeFile(Tables / "base_hulls.tsv");
+}
+std::string shippedSeries() {
+    return ReadWholeFile(Tables / "series.tsv");
+}
+
+TBlockFixture blockWith(const std::string& name) {
+    TBlockFixture f;
+    f.Prefix.clear();
+    f.addSeries(name, "A series.", TBlockFixture::series(1, 1));
+    return f;
+}
+
+const std::string Image = "\x7f"
+                          "ELF image bytes";
 
 TEST(HullBlock, ShippedTablesRoundTripByteForByte) {
     TTempDir dir;
     const auto block = dir / "block";
-    ASSERT_EQ(run("build " + quoted(Tables / "base_hulls.tsv") + " " +
-                  quoted(Tables / "series.tsv") + " " + quoted(block)),
-              0);
-    ASSERT_EQ(
-        run("dump " + quoted(block) + " " + quoted(dir / "b.tsv") + " " + quoted(dir / "s.tsv")),
-        0);
-    EXPECT_EQ(ReadWholeFile(dir / "b.tsv"), ReadWholeFile(Tables / "base_hulls.tsv"));
-    EXPECT_EQ(ReadWholeFile(dir / "s.tsv"), ReadWholeFile(Tables / "series.tsv"));
+    ASSERT_EQ(run({"build", Tables / "base_hulls.tsv", Tables / "series.tsv", block}), 0);
+    ASSERT_EQ(run({"dump", block, dir / "b.tsv", dir / "s.tsv"}), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "b.tsv"), shippedBase());
+    EXPECT_EQ(ReadWholeFile(dir / "s.tsv"), shippedSeries());
 
     const std::string bytes = ReadWholeFile(block);
     EXPECT_EQ(EncodeHullBlock(DecodeHullBlock(bytes)), bytes);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "b.tsv", "s.tsv"}));
+}
+
+TEST(HullBlock, BlankLinesMayEndATable) {
+    const auto plain = ParseSourceTables(shippedBase(), shippedSeries(), "b", "s");
+    const auto blank =
+        ParseSourceTables(shippedBase() + "\n", shippedSeries() + "\r\n\n", "b", "s");
+    EXPECT_EQ(EncodeHullBlock(blank), EncodeHullBlock(plain));
 }
 
 TEST(HullBlock, AttachReplacesTheBlockAlreadyThere) {
     TTempDir dir;
-    TBlockFixture one;
-    one.Prefix.clear();
-    one.addSeries("A", "first.", TBlockFixture::series(1, 1));
+    const TBlockFixture one = blockWith("A");
     TBlockFixture two = one;
     two.addSeries("B", "second.", TBlockFixture::series(2, 2));
     TBlockFixture::writeBytes(dir / "one", one.fileBytes());
     TBlockFixture::writeBytes(dir / "two", two.fileBytes());
-    const std::string image = "\x7f"
-                              "ELF image bytes";
-    TBlockFixture::writeBytes(dir / "exe", image);
+    TBlockFixture::writeBytes(dir / "exe", Image);
 
-    ASSERT_EQ(run("attach " + quoted(dir / "exe") + " " + quoted(dir / "one")), 0);
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), image + one.fileBytes());
-    ASSERT_EQ(run("attach " + quoted(dir / "exe") + " " + quoted(dir / "two")), 0);
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), image + two.fileBytes());
-    EXPECT_NE(run("attach " + quoted(dir / "exe") + " " + quoted(dir / "exe.none")), 0);
+    ASSERT_EQ(run({"attach", dir / "exe", dir / "one"}), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image + one.fileBytes());
+    ASSERT_EQ(run({"attach", dir / "exe", dir / "two"}), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image + two.fileBytes());
+    EXPECT_NE(run({"attach", dir / "exe", dir / "exe.none"}), 0);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"exe", "one", "two"}));
+}
+
+// A block the program could not load, or would load into records the tables refuse, is never
+// attached: the executable keeps its bytes and nothing is left beside it.
+struct TBadBlock {
+    const char* Name;
+    std::function<void(TBlockFixture&)> Damage;
+    std::string Message;
+};
+
+void PrintTo(const TBadBlock& b, std::ostream* os) {
+    *os << b.Name;
+}
+
+class AttachRefuses : public testing::TestWithParam<TBadBlock> {};
+
+TEST_P(AttachRefuses, AndLeavesTheExecutableAsItWas) {
+    TTempDir dir;
+    TBlockFixture block = blockWith("A");
+    GetParam().Damage(block);
+    TBlockFixture::writeBytes(dir / "block", block.fileBytes());
+    TBlockFixture::writeBytes(dir / "exe", Image);
+    const TRun r = hullblock({"attach", dir / "exe", dir / "block"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Errors.find(GetParam().Message), std::string::npos) << r.Errors;
+    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, AttachRefuses,
+    testing::Values(
+        TBadBlock{"MissingSeriesRecord", [](TBlockFixture& f) { f.RecordCount = 32; },
+                  "the block's records are broken: the program would stop its load with \"Read "
+                  "beyond end of file\""},
+        TBadBlock{"CountBelowThirty", [](TBlockFixture& f) { f.RecordCount = 29; },
+                  "Read beyond end of file"},
+        TBadBlock{"EndsInsideASeries", [](TBlockFixture& f) { f.TruncateTo = 39 + 30 * 30 + 5; },
+                  "Read beyond end of file"},
+        TBadBlock{"WrongMagic", [](TBlockFixture& f) { f.Magic[0] = 'q'; }, "not a hull block"},
+        TBadBlock{"RarityZero", [](TBlockFixture& f) { f.Series[0].Hull.Rarity = 0; },
+                  "series 0 \"A\": Rarity 0 lies outside 1 to 65535"},
+        TBadBlock{"BaseMaskOfAnotherRace", [](TBlockFixture& f) { f.Base[7].RaceMask = 1; },
+                  "base record 7: RaceMask 1 must be 2"},
+        TBadBlock{"NameTakenTwice",
+                  [](TBlockFixture& f) { f.addSeries("a", "Again.", TBlockFixture::series(1, 1)); },
+                  "series 1 \"a\": the name is already taken (letter case ignored) by series 0"}),
+    [](const auto& info) { return info.param.Name; });
+
+// Each line of a table, as cells, so that one field of one line can be changed.
+std::string withField(const std::string& table, int line, int column, const std::string& value) {
+    std::string out;
+    std::size_t start = 0;
+    for (int n = 1; start < table.size(); ++n) {
+        const std::size_t end = table.find('\n', start);
+        std::string l = table.substr(start, end - start);
+        if (n == line) {
+            std::size_t at = 0;
+            for (int c = 0; c < column; ++c)
+                at = l.find('\t', at) + 1;
+            l.replace(at, l.find('\t', at) - at, value);
+        }
+        out += l + "\n";
+        start = end + 1;
+    }
+    return out;
 }
 
 struct TBadSource {
     const char* Name;
-    std::string Base;   // replaces the shipped base table when not empty
-    std::string Series; // appended to the shipped series table's lines
+    std::function<void(std::string& base, std::string& series)> Edit;
     std::string Message;
 };
 
@@ -71,8 +265,9 @@ class BadSource : public testing::TestWithParam<TBadSource> {};
 TEST_P(BadSource, IsRefusedWithItsPlaceAndWritesNothing) {
     const auto& p = GetParam();
     TTempDir dir;
-    const std::string base = p.Base.empty() ? ReadWholeFile(Tables / "base_hulls.tsv") : p.Base;
-    const std::string series = ReadWholeFile(Tables / "series.tsv") + p.Series;
+    std::string base = shippedBase();
+    std::string series = shippedSeries();
+    p.Edit(base, series);
     try {
         ParseSourceTables(base, series, "base.tsv", "series.tsv");
         ADD_FAILURE() << "accepted";
@@ -82,34 +277,291 @@ TEST_P(BadSource, IsRefusedWithItsPlaceAndWritesNothing) {
 
     TBlockFixture::writeBytes(dir / "base.tsv", base);
     TBlockFixture::writeBytes(dir / "series.tsv", series);
-    EXPECT_EQ(run("build " + quoted(dir / "base.tsv") + " " + quoted(dir / "series.tsv") + " " +
-                  quoted(dir / "out")),
-              1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.tmp"));
+    EXPECT_EQ(run({"build", dir / "base.tsv", dir / "series.tsv", dir / "out"}), 1);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"base.tsv", "series.tsv"}));
 }
 
 const std::string Numbers = "\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t100\t100\t0\t1\t";
 
+// A series line appended to the shipped table.
+std::function<void(std::string&, std::string&)> extraSeries(const std::string& line) {
+    return [line](std::string&, std::string& series) { series += line; };
+}
+// One field of the last shipped series (line 90) changed.
+std::function<void(std::string&, std::string&)> seriesField(int column, const std::string& v) {
+    return [=](std::string&, std::string& series) { series = withField(series, 90, column, v); };
+}
+// One field of base record 7 (line 9: race 1, ship type 1) changed.
+std::function<void(std::string&, std::string&)> baseField(int column, const std::string& v) {
+    return [=](std::string& base, std::string&) { base = withField(base, 9, column, v); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tables, BadSource,
     testing::Values(
-        TBadSource{"FieldCount", "", "Лишняя\t1\t1\n", "series.tsv:91: expected 16"},
-        TBadSource{"NotANumber", "", "Лишняя\tx" + Numbers.substr(2) + "Текст.\n",
+        TBadSource{"FieldCount", extraSeries("Лишняя\t1\t1\n"), "series.tsv:91: expected 16"},
+        TBadSource{"NotANumber", extraSeries("Лишняя\tx" + Numbers.substr(2) + "Текст.\n"),
                    "series.tsv:91: RaceMask \"x\" is not a whole number"},
-        TBadSource{"OutOfRange", "",
-                   "Лишняя\t1\t1\t0\t200\t0\t0\t0\t0\t0\t0\t100\t100\t0\t1\tТекст.\n",
-                   "series.tsv:91: Artifacts 200 lies outside -128 to 127"},
-        TBadSource{"DuplicateIgnoringCase", "", "ИДЕАЛ" + Numbers + "Текст.\n",
-                   "series.tsv:91: the name \"ИДЕАЛ\" is already taken"},
-        TBadSource{"NotInWindows1251", "", "Лишняя" + Numbers + "Знак ∞ здесь.\n",
+        TBadSource{"OutOfRange", seriesField(4, "200"),
+                   "series.tsv:90: Artifacts 200 lies outside -128 to 127"},
+        TBadSource{"RarityZero", seriesField(14, "0"),
+                   "series.tsv:90: Rarity 0 lies outside 1 to 65535 (the information page "
+                   "divides by it)"},
+        TBadSource{"TimeAboveHundred", seriesField(13, "101"),
+                   "series.tsv:90: Time 101 lies outside 0 to 100"},
+        TBadSource{"SeriesForNoRace", seriesField(1, "0"),
+                   "series.tsv:90: RaceMask 0 lies outside 1 to 31"},
+        TBadSource{"SeriesRaceBitFive", seriesField(1, "32"),
+                   "series.tsv:90: RaceMask 32 lies outside 1 to 31"},
+        TBadSource{"SeriesTypeBitSix", seriesField(2, "64"),
+                   "series.tsv:90: TypeMask 64 lies outside 1 to 63"},
+        TBadSource{"SeriesEquipmentTwo", seriesField(5, "2"),
+                   "series.tsv:90: Radar 2 lies outside -1 to 1"},
+        TBadSource{"BaseMaskOfAnotherRace", baseField(2, "1"),
+                   "base.tsv:9: RaceMask 1 must be 2, the bit of race 1"},
+        TBadSource{"BaseMaskOfAnotherType", baseField(3, "3"),
+                   "base.tsv:9: TypeMask 3 must be 2, the bit of ship type 1"},
+        TBadSource{"BaseEquipmentZero", baseField(9, "0"), "base.tsv:9: Tractor 0 must be 1 or -1"},
+        TBadSource{"BaseRarityZero", baseField(15, "0"), "base.tsv:9: Rarity 0 lies outside 1"},
+        TBadSource{"DuplicateIgnoringCase", extraSeries("ИДЕАЛ" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name \"ИДЕАЛ\" is already taken (letter case ignored) by "
+                   "the series on line 90"},
+        TBadSource{"DuplicateYoIgnoringCase", extraSeries("ЧЁРНЫЙ ЧЕРЕП" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name \"ЧЁРНЫЙ ЧЕРЕП\" is already taken"},
+        TBadSource{"NotInWindows1251", extraSeries("Лишняя" + Numbers + "Знак ∞ здесь.\n"),
                    "series.tsv:91: the description in column 16 holds the character \"∞\""},
-        TBadSource{"TooFewBaseHulls",
-                   "RaceText\tTypeText\tRaceMask\tTypeMask\tWeapons\tArtifacts\t"
-                   "Radar\tScanner\tDroid\tTractor\tShield\tAfterburn\tCapacity\t"
-                   "Price\tTime\tRarity\n",
-                   "", "base.tsv: 0 base hulls, expected thirty"},
-        TBadSource{"WrongHeader", "Race\n", "", "base.tsv:1: the header line must read"}),
+        TBadSource{"MalformedUtf8", extraSeries("Лишн\xD1" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 is not valid UTF-8 at byte 9"},
+        TBadSource{"OverlongUtf8", extraSeries("A\xC1\x81" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 is not valid UTF-8 at byte 2"},
+        TBadSource{"ByteOrderMark",
+                   [](std::string& base, std::string&) { base = "\xEF\xBB\xBF" + base; },
+                   "base.tsv:1: the file begins with a UTF-8 byte-order mark"},
+        TBadSource{
+            "BlankLineInside",
+            [](std::string&, std::string& series) { series.insert(series.find('\n') + 1, "\n"); },
+            "series.tsv:2: a blank line inside the table"},
+        TBadSource{
+            "TooFewBaseHulls",
+            [](std::string& base, std::string&) { base = base.substr(0, base.find('\n') + 1); },
+            "base.tsv: 0 base hulls, expected thirty"},
+        TBadSource{"WrongHeader", [](std::string& base, std::string&) { base = "Race\n"; },
+                   "base.tsv:1: the header line must read"}),
     [](const auto& info) { return info.param.Name; });
+
+// The files that a command would replace, and how each case sets them up.
+struct TTarget {
+    const char* Name;
+    std::function<void(const TTempDir&)> Prepare; // makes dir/exe (and what goes with it)
+    std::vector<std::string> Options;
+    bool Replaced;       // exe's content is the new one
+    std::string Message; // when refused
+    std::function<void(const TTempDir&)> Check = [](const TTempDir&) {};
+};
+
+void PrintTo(const TTarget& t, std::ostream* os) {
+    *os << t.Name;
+}
+
+class AttachTarget : public testing::TestWithParam<TTarget> {};
+
+TEST_P(AttachTarget, IsReplacedOnlyAsItsOwnerWouldHaveIt) {
+    const TTarget& t = GetParam();
+    TTempDir dir;
+    const TBlockFixture block = blockWith("A");
+    TBlockFixture::writeBytes(dir / "block", block.fileBytes());
+    t.Prepare(dir);
+    const std::set<std::string> before = namesIn(dir.path());
+    std::vector<std::string> arguments = t.Options;
+    for (const std::string a : {"attach", "exe", "block"})
+        arguments.push_back(a == "attach" ? a : (dir / a).string());
+    const TRun r = hullblock(arguments);
+    EXPECT_EQ(r.Status, t.Replaced ? 0 : 1) << r.Errors;
+    EXPECT_NE(r.Errors.find(t.Message), std::string::npos) << r.Errors;
+    EXPECT_EQ(ReadWholeFile(dir / "exe"), t.Replaced ? Image + block.fileBytes() : Image);
+    EXPECT_EQ(namesIn(dir.path()), before) << "a file was left behind or lost";
+    t.Check(dir);
+}
+
+void writeImage(const fs::path& path) {
+    TBlockFixture::writeBytes(path, Image);
+}
+
+struct stat statOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AttachTarget,
+    testing::Values(
+        TTarget{"SymbolicLinkIsFollowed",
+                [](const TTempDir& d) {
+                    fs::create_directory(d / "real");
+                    writeImage(d / "real" / "program");
+                    fs::create_symlink("real/program", d / "exe");
+                },
+                {},
+                true,
+                "",
+                [](const TTempDir& d) {
+                    EXPECT_TRUE(fs::is_symlink(d / "exe"));
+                    EXPECT_EQ(namesIn(d / "real"), std::set<std::string>{"program"});
+                }},
+        TTarget{"HardLinkIsNotSplit",
+                [](const TTempDir& d) {
+                    writeImage(d / "exe");
+                    fs::create_hard_link(d / "exe", d / "other");
+                },
+                {},
+                false,
+                "has 2 hard links",
+                [](const TTempDir& d) { EXPECT_EQ(ReadWholeFile(d / "other"), Image); }},
+        TTarget{"HardLinkSplitWhenAsked",
+                [](const TTempDir& d) {
+                    writeImage(d / "exe");
+                    fs::create_hard_link(d / "exe", d / "other");
+                },
+                {"--split-hard-links"},
+                true,
+                "",
+                [](const TTempDir& d) {
+                    EXPECT_EQ(ReadWholeFile(d / "other"), Image);
+                    EXPECT_EQ(statOf(d / "other").st_nlink, 1u);
+                }},
+        TTarget{"ReadOnlyIsRefused",
+                [](const TTempDir& d) {
+                    writeImage(d / "exe");
+                    ::chmod((d / "exe").c_str(), 0555);
+                },
+                {},
+                false,
+                "may not be written (mode 555)",
+                [](const TTempDir& d) { EXPECT_EQ(statOf(d / "exe").st_mode & 07777, 0555u); }},
+        TTarget{"ModeAndOwnerAreKept",
+                [](const TTempDir& d) {
+                    writeImage(d / "exe");
+                    if (::geteuid() == 0) {
+                        EXPECT_EQ(::chown((d / "exe").c_str(), 65534, 65534), 0);
+                    }
+                    ::chmod((d / "exe").c_str(), 04751);
+                },
+                {},
+                true,
+                "",
+                [](const TTempDir& d) {
+                    const struct stat st = statOf(d / "exe");
+                    EXPECT_EQ(st.st_mode & 07777, 04751u);
+                    if (::geteuid() == 0) {
+                        EXPECT_EQ(st.st_uid, 65534u);
+                        EXPECT_EQ(st.st_gid, 65534u);
+                    }
+                }},
+        TTarget{
+            "UnrelatedTmpFileIsLeftAlone",
+            [](const TTempDir& d) {
+                writeImage(d / "exe");
+                TBlockFixture::writeBytes(d / "exe.tmp", "someone's notes");
+            },
+            {},
+            true,
+            "",
+            [](const TTempDir& d) { EXPECT_EQ(ReadWholeFile(d / "exe.tmp"), "someone's notes"); }},
+        TTarget{"PlantedTmpLinkIsNotFollowed",
+                [](const TTempDir& d) {
+                    writeImage(d / "exe");
+                    TBlockFixture::writeBytes(d / "victim", "precious");
+                    fs::create_symlink("victim", d / "exe.tmp");
+                },
+                {},
+                true,
+                "",
+                [](const TTempDir& d) {
+                    EXPECT_EQ(ReadWholeFile(d / "victim"), "precious");
+                    EXPECT_TRUE(fs::is_symlink(d / "exe.tmp"));
+                    EXPECT_FALSE(fs::is_symlink(d / "exe"));
+                }}),
+    [](const auto& info) { return info.param.Name; });
+
+// An output that is an input, or two outputs that are one file, however spelt, is refused
+// before anything is written.
+TEST(HullBlock, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
+    TTempDir dir;
+    const TBlockFixture block = blockWith("A");
+    const std::string program = Image + block.fileBytes();
+    TBlockFixture::writeBytes(dir / "prog", program);
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("prog", dir / "link");
+    const std::string b = (dir / "b.tsv").string(), s = (dir / "s.tsv").string();
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    for (const TCase& c : std::initializer_list<TCase>{
+             {{"dump", dir / "prog", dir / "prog", s}, "is the same file as the input"},
+             {{"dump", dir / "prog", b, dir / "link"}, "is the same file as the input"},
+             {{"dump", dir / "prog", b, b}, "is the same file as the other table"},
+             {{"dump", dir / "prog", dir / "sub" / ".." / "b.tsv", b},
+              "is the same file as the other table"},
+             {{"build", Tables / "base_hulls.tsv", dir / "prog", dir / "link"},
+              "is the same file as the input"},
+             {{"attach", dir / "prog", dir / "link"}, "is the same file as the block"}}) {
+        const TRun r = hullblock(c.Arguments);
+        EXPECT_EQ(r.Status, 1) << c.Arguments[0] << " " << c.Arguments[2];
+        EXPECT_NE(r.Errors.find(c.Message), std::string::npos) << r.Errors;
+        EXPECT_EQ(ReadWholeFile(dir / "prog"), program);
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"prog", "sub", "link"}));
+    }
+}
+
+// Ended by a signal while it waits to rename: the temporary goes, the target stays.
+class Interrupted : public testing::TestWithParam<int> {};
+
+TEST_P(Interrupted, RunLeavesNoTemporaryAndTheTargetWhole) {
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    writeImage(dir / "exe");
+    TFolderLocked lock(dir.path());
+    const TChild child({"attach", dir / "exe", dir / "block"});
+    ASSERT_TRUE(waitForTemporaries(dir.path(), 1));
+    child.signal(GetParam());
+    const int status = child.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
+    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return "Signal" + std::to_string(info.param); });
+
+TEST(HullBlock, ARunOverItsFileSizeLimitLeavesNoTemporary) {
+    TTempDir dir;
+    const std::string command = "ulimit -f 4; exec " + shellWord(Tool) + " build " +
+                                shellWord(Tables / "base_hulls.tsv") + " " +
+                                shellWord(Tables / "series.tsv") + " " + shellWord(dir / "out");
+    const int status = std::system(("sh -c " + shellWord(command) + " 2>/dev/null").c_str());
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+// Two builds into one target at once: the one that renames second finds the target replaced
+// since it began and says so, so that exactly one reports success and its block is the one kept.
+TEST(HullBlock, ConcurrentBuildsNeverBothClaimTheTarget) {
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "series2.tsv",
+                              shippedSeries() + "Лишняя" + Numbers + "Текст.\n");
+    TFolderLocked lock(dir.path());
+    const TChild first({"build", Tables / "base_hulls.tsv", Tables / "series.tsv", dir / "out"});
+    const TChild second({"build", Tables / "base_hulls.tsv", dir / "series2.tsv", dir / "out"});
+    ASSERT_TRUE(waitForTemporaries(dir.path(), 2));
+    lock.release();
+    const int a = first.wait(), b = second.wait();
+    ASSERT_TRUE(WIFEXITED(a) && WIFEXITED(b));
+    EXPECT_EQ((WEXITSTATUS(a) == 0) + (WEXITSTATUS(b) == 0), 1) << "exactly one succeeds";
+    const auto content = DecodeHullBlock(ReadWholeFile(dir / "out"));
+    EXPECT_EQ(content.Series.size(), WEXITSTATUS(a) == 0 ? 89u : 90u);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"out", "series2.tsv"}));
+}
 
 } // namespace

@@ -42,8 +42,6 @@ TLimits limitsOf(TTable table, int column) {
         case 1:
             return {1, 63, "bits 0 to 5, one per ship type; 0 would apply to no hull"};
         }
-    } else if (column >= 4 && column < 10) {
-        return {-1, 1, "a base hull has a place (1) or none (-1)"};
     }
     if (column < 2)
         return Unsigned8;
@@ -69,6 +67,8 @@ std::string fieldProblem(TTable table, int column, long long value, int record) 
                    (column == 0 ? "race " : "ship type ") + std::to_string(index) +
                    ", whose base hull this is (race-major order)";
     }
+    if (table == TTable::Base && column >= 4 && column < 10 && value != 1 && value != -1)
+        return field + " must be 1 or -1: a base hull has a place for the device (1) or none (-1)";
     const TLimits limits = limitsOf(table, column);
     if (value < limits.Min || value > limits.Max)
         return field + " lies outside " + std::to_string(limits.Min) + " to " +
