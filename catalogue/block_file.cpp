@@ -171,25 +171,19 @@ void TOsFile::readExact(void* destination, std::size_t count) {
         return;
     }
 
-    if (count > m_bufferLimit) {
-        const std::size_t got = readAt(m_position, out, count);
-        if (got < count)
-            throw TReadError::readBeyondEnd();
-        m_position += static_cast<std::int64_t>(count);
-        return;
-    }
     // A read where the last one ended goes on in one forward pass: it fetches everything up to
     // the end of the file, within the limit, so the next reads come from the buffer. A read
     // elsewhere (the trailer, the magic) fetches just what it asks for, so that a file that
-    // holds no block costs no more than those few bytes. A short read leaves the destination
-    // untouched.
+    // holds no block costs no more than those few bytes. Every read goes through the buffer,
+    // however large, so that a short one leaves the destination untouched.
     const bool forward = m_bufferLength > 0 &&
                          m_position == m_bufferStart + static_cast<std::int64_t>(m_bufferLength);
     std::size_t fill = count;
     if (forward) {
         const std::int64_t remaining = std::max<std::int64_t>(size() - m_position, 0);
-        fill = static_cast<std::size_t>(std::clamp<std::int64_t>(
-            remaining, static_cast<std::int64_t>(count), static_cast<std::int64_t>(m_bufferLimit)));
+        fill = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(remaining, static_cast<std::int64_t>(count),
+                                     static_cast<std::int64_t>(std::max(count, m_bufferLimit))));
     }
     m_bufferLength = 0;
     if (fill > m_bufferCapacity) {

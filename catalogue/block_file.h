@@ -56,7 +56,7 @@ public:
 // from one buffer so that the reader's many small reads cost no system call each.
 class TOsFile final : public TBlockFile {
 public:
-    // Larger reads go straight into the caller's memory.
+    // The most that a forward read fetches ahead of what it asks for.
     static constexpr std::size_t DefaultBufferLimit = 16 * 1024 * 1024;
 
     explicit TOsFile(const std::filesystem::path& path, TFileCalls& calls = TFileCalls::system(),
