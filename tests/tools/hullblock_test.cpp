@@ -52,9 +52,13 @@ int run(const std::vector<std::string>& arguments) {
 // Started without waiting for it; its wait status once it ends.
 class TChild {
 public:
-    explicit TChild(const std::vector<std::string>& arguments) {
+    // uid: run as that user (the test must be root), or -1 as this one.
+    explicit TChild(const std::vector<std::string>& arguments, int uid = -1) {
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (uid >= 0 &&
+                (::setgid(static_cast<gid_t>(uid)) != 0 || ::setuid(static_cast<uid_t>(uid)) != 0))
+                ::_exit(126);
             std::vector<char*> argv{const_cast<char*>(Tool.c_str())};
             for (const auto& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -483,6 +487,26 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FALSE(fs::is_symlink(d / "exe"));
                 }}),
     [](const auto& info) { return info.param.Name; });
+
+// In a folder that others may write too, another user's file is never taken over: neither
+// one they may not write nor one they may write but whose owner a replacement would change.
+TEST(HullBlock, AnotherUsersFileIsNeitherReplacedNorTakenOver) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run hullblock as another user";
+    TTempDir dir;
+    ::chmod(dir.path().c_str(), 01777 & ~01000); // shared, without the sticky bit
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    for (const mode_t mode : {mode_t{0644}, mode_t{0666}}) {
+        SCOPED_TRACE(mode);
+        writeImage(dir / "exe");
+        ::chmod((dir / "exe").c_str(), mode);
+        const int status = TChild({"attach", dir / "exe", dir / "block"}, 65534).wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(ReadWholeFile(dir / "exe"), Image);
+        EXPECT_EQ(statOf(dir / "exe").st_uid, 0u);
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
+    }
+}
 
 // An output that is an input, or two outputs that are one file, however spelt, is refused
 // before anything is written.

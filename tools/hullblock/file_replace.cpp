@@ -274,8 +274,12 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, const TFileState&
     if (exists) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+        // No write bit refuses even a user whom the system would let write it.
+        if ((st.st_mode & 0222) == 0)
             failWith(target, std::string("may not be written (mode ") + mode + "): left alone");
+        if (::access(target.c_str(), W_OK) != 0)
+            failWith(target, std::string("may not be written (mode ") + mode + "): left alone",
+                     errno);
         if (st.st_nlink > 1 && !options.SplitHardLinks)
             failWith(target, "has " + std::to_string(st.st_nlink) +
                                  " hard links; a replacement would part this name from the "
