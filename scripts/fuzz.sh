@@ -27,7 +27,18 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_PROJECT_INCLUDE="$root/cmake/Sanitizers.cmake" -DHULLREF_FUZZ=ON \
     -DHULLREF_BUILD_UI=OFF -DHULLREF_BUILD_BENCH=OFF
-mapfile -t targets < <(cut -f1 "$build/fuzz_targets.tsv")
+targets=()
+while IFS=$'\t' read -r name _; do
+    targets+=("$name")
+done <"$build/fuzz_targets.tsv"
+# Every target in tests/fuzz/ is fuzzed: one that the configuration left out fails the run.
+for source in tests/fuzz/fuzz_*.cpp; do
+    name=$(basename "$source" .cpp)
+    if [[ " ${targets[*]} " != *" $name "* ]]; then
+        echo "fuzz.sh: $name is not configured (its library left out of this build?)" >&2
+        exit 1
+    fi
+done
 cmake --build "$build" --target "${targets[@]}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1"

@@ -8,7 +8,14 @@ source "$(dirname "$0")/lib.sh"
 build=$1
 require cpack chroot mount Xvfb xwininfo
 
-clean=${HULLREF_CLEAN_ROOT:-$(ls -d /var/cache/hullref/bookworm-*/.complete 2>/dev/null | sort | tail -1)}
+# The newest clean root: the glob sorts them by name, which holds the day.
+newest_clean_root() {
+    local marks=(/var/cache/hullref/bookworm-*/.complete)
+    if [ -e "${marks[-1]}" ]; then
+        echo "${marks[-1]}"
+    fi
+}
+clean=${HULLREF_CLEAN_ROOT:-$(newest_clean_root)}
 clean=${clean%/.complete}
 if [ "$(id -u)" -ne 0 ] || [ -z "$clean" ] || [ ! -f "$clean/.complete" ]; then
     echo "skipped: needs root and a clean root from scripts/clean-root.sh"
@@ -47,6 +54,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     /tmp/hullref.deb >"$Temp/apt.log" 2>&1 || fail "the package does not install: $(tail -20 "$Temp/apt.log")"
+# shellcheck disable=SC2016 # dpkg-query expands ${Status} itself
 installed() { in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 installed fonts-liberation || installed fonts-liberation2 || fail "the window's face was not installed"
 ! installed qt6-translations-l10n || fail "a recommendation was installed"
