@@ -6,7 +6,7 @@
 # Usage: debian_clean_install.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build=$1
-require cpack chroot mount Xvfb xwininfo
+require cpack chroot flock mount Xvfb xwininfo
 
 # The newest clean root: the glob sorts them by name, which holds the day.
 newest_clean_root() {
@@ -52,7 +52,9 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/hullref.deb"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+# Other build trees may run this test at the same time over the same cache of packages.
+flock "$clean-archives/.lock" chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     /tmp/hullref.deb >"$Temp/apt.log" 2>&1 || fail "the package does not install: $(tail -20 "$Temp/apt.log")"
 # shellcheck disable=SC2016 # dpkg-query expands ${Status} itself
 installed() { in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
