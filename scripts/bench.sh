@@ -50,10 +50,26 @@ run_gbench bench_catalogue
 run_gbench bench_results_table
 
 echo "running start-up" >&2
-hyperfine -N --style none "${startup_runs[@]}" --export-csv "$work/startup.csv" \
-    "$bin/bench_startup_window" "$bin/bench_startup_floor" >&2
-rss_window=$("$bin/bench_peak_rss" "$rss_runs" "$bin/bench_startup_window")
-rss_floor=$("$bin/bench_peak_rss" "$rss_runs" "$bin/bench_startup_floor")
+# Each start-up at the screen's own density and at double density. The program and its two
+# floors take turns run by run, so that a change in the machine's load falls on all three alike.
+startup_programs=(bench_startup_window bench_startup_text_floor bench_startup_floor)
+at_scale() {
+    local scale=$1
+    shift
+    if [ "$scale" = 1 ]; then "$@"; else QT_SCALE_FACTOR=$scale "$@"; fi
+}
+for scale in 1 2; do
+    names=()
+    for program in "${startup_programs[@]}"; do
+        names+=(-n "$program" "$bin/$program")
+    done
+    at_scale "$scale" hyperfine -N --style none "${startup_runs[@]}" \
+        --export-csv "$work/startup_$scale.csv" "${names[@]}" >&2
+    for program in "${startup_programs[@]}"; do
+        at_scale "$scale" "$bin/bench_peak_rss" "$rss_runs" "$bin/$program" \
+            >"$work/rss_${program}_$scale"
+    done
+done
 
 # Real time of one benchmark in nanoseconds.
 ns() {
@@ -71,10 +87,15 @@ counter() {
         END { exit !found }' "$work/$2.csv"
 }
 
-# Median wall time in nanoseconds of a hyperfine command.
+# Median wall time in nanoseconds of a start-up at a scale.
 startup_ns() {
-    awk -F, -v want="$bin/$1" '$1 == want { printf "%.0f\n", $4 * 1e9 }' "$work/startup.csv"
+    awk -F, -v want="$1" '$1 == want { printf "%.0f\n", $4 * 1e9 }' "$work/startup_$2.csv"
 }
+
+# Median peak resident memory in KiB of a start-up at a scale.
+startup_rss() { cat "$work/rss_$1_$2"; }
+
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 
 duration() {
     awk -v t="$1" 'BEGIN {
@@ -155,16 +176,36 @@ table() {
         done
     done
 
-    ours=$(startup_ns bench_startup_window)
-    floor=$(startup_ns bench_startup_floor)
-    row "start-up to the first painted window and out (median; floor: bare 421×306 window)" \
-        "$(duration "$ours")" "$(duration "$floor")" "$(ratio "$ours" "$floor")" \
-        "≤ 1.25x: $(verdict "$ours" "$floor" 1.25)"
-    row "peak memory (RSS, median) of that start-up" \
-        "$(awk -v k="$rss_window" 'BEGIN { printf "%.1f MiB", k / 1024 }')" \
-        "$(awk -v k="$rss_floor" 'BEGIN { printf "%.1f MiB", k / 1024 }')" \
-        "$(ratio "$rss_window" "$rss_floor") (+$(awk -v a="$rss_window" -v b="$rss_floor" 'BEGIN { printf "%.1f", (a - b) / 1024 }') MiB)" \
-        "≤ floor + 8 MiB: $(awk -v a="$rss_window" -v b="$rss_floor" 'BEGIN { print (a - b <= 8192) ? "met" : "MISSED" }')"
+    local scale at fname flabel rss_ours rss_floor
+    for scale in 1 2; do
+        at="scale $scale"
+        [ "$scale" = 2 ] && at="QT_SCALE_FACTOR=2"
+        ours=$(startup_ns bench_startup_window "$scale")
+        rss_ours=$(startup_rss bench_startup_window "$scale")
+        for fname in bench_startup_text_floor bench_startup_floor; do
+            if [ "$fname" = bench_startup_text_floor ]; then
+                flabel="421×306 window with two tabs and a label of text"
+            else
+                flabel="bare 421×306 window"
+            fi
+            floor=$(startup_ns "$fname" "$scale")
+            goal=–
+            [ "$fname" = bench_startup_text_floor ] && goal="≤ 1.2x: $(verdict "$ours" "$floor" 1.2)"
+            row "start-up to the first painted window and out, $at (median; floor: $flabel)" \
+                "$(duration "$ours")" "$(duration "$floor")" "$(ratio "$ours" "$floor")" "$goal"
+        done
+        for fname in bench_startup_text_floor bench_startup_floor; do
+            rss_floor=$(startup_rss "$fname" "$scale")
+            goal=–
+            [ "$fname" = bench_startup_text_floor ] &&
+                goal="≤ floor + 4 MiB: $(awk -v a="$rss_ours" -v b="$rss_floor" 'BEGIN { print (a - b <= 4096) ? "met" : "MISSED" }')"
+            if [ "$fname" = bench_startup_text_floor ]; then flabel="text window"; else flabel="bare window"; fi
+            row "peak memory (RSS, median) of that start-up, $at (floor: $flabel)" \
+                "$(mib "$rss_ours")" "$(mib "$rss_floor")" \
+                "$(ratio "$rss_ours" "$rss_floor") (+$(awk -v a="$rss_ours" -v b="$rss_floor" 'BEGIN { printf "%.1f", (a - b) / 1024 }') MiB)" \
+                "$goal"
+        done
+    done
 }
 
 echo
