@@ -41,37 +41,43 @@ void TMainForm::buildAboutPage() {
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setGeometry(16, 8, 376, 32);
-    Label4->setFixedHeight(Label4->heightForWidth(376));
     setTextColour(Label4, palette().color(QPalette::WindowText));
 
     Label5 = new TLinkLabel(QStringLiteral("Кварцелинтовен: Велмурины"), TabAbout);
     Label5->setTextFormat(Qt::PlainText);
     Label5->setFont(font);
     Label5->setAlignment(Qt::AlignCenter);
-    Label5->adjustSize();
-    // Centred on the 413-pixel page.
-    Label5->move((413 - Label5->width()) / 2, 44);
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->setToolTip(QString::fromUtf8(GameSiteAddress));
     setTextColour(Label5, QColor(0, 0, 128));
-    Label5->setFocusPolicy(Qt::StrongFocus);
     Label5->setAccessibleName(Label5->text());
     Label5->setAccessibleDescription(QString::fromUtf8(GameSiteAddress));
 
     Image2 = new QLabel(TabAbout);
-    Image2->setPixmap(withBottomLeftTransparent(
-        loadPicture(QStringLiteral(":/about/about.png"), qApp->devicePixelRatio())));
     Image2->setGeometry(292, 152, 100, 100);
     Image2->setAccessibleName(QStringLiteral("Корабль над планетой"));
 
     Label6 = new TLinkLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
     Label6->setTextFormat(Qt::PlainText);
     Label6->setFont(font);
-    Label6->adjustSize();
     Label6->move(148, 236);
     setTextColour(Label6, Qt::black);
-    Label6->setFocusPolicy(Qt::StrongFocus);
     Label6->setAccessibleName(Label6->text());
+
+    // Only this page shows its picture and its face of 13 pixels, so both wait until the page is
+    // first shown: the window opens on another one.
+    whenFirstShown(TabAbout, [this] {
+        // A label that takes the focus lays its text out as a document, in that face too.
+        Label5->setFocusPolicy(Qt::StrongFocus);
+        Label6->setFocusPolicy(Qt::StrongFocus);
+        Label4->setFixedHeight(Label4->heightForWidth(376));
+        Label5->adjustSize();
+        // Centred on the 413-pixel page.
+        Label5->move((413 - Label5->width()) / 2, 44);
+        Label6->adjustSize();
+        Image2->setPixmap(withBottomLeftTransparent(
+            loadPicture(QStringLiteral(":/about/about.png"), qApp->devicePixelRatio())));
+    });
 
     connect(Label5, &TClickLabel::clicked, this, &TMainForm::Label5Click);
     connect(Label6, &TClickLabel::clicked, this, &TMainForm::Label6Click);

@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTabWidget>
-#include <mutex>
 
 THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;
@@ -32,15 +32,21 @@ std::string toCatalogueText(const QString& text) {
 namespace {
 
 QFont windowFont() {
-    // The designed face is a bitmap font that this platform lacks; a face of like metrics
-    // keeps every caption within its designed size.
-    static std::once_flag substituted;
-    std::call_once(substituted, [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                    QStringLiteral("DejaVu Sans")});
-    });
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The designed face is a bitmap font that this platform may lack; a face of like metrics
+    // keeps every caption within its designed size. The face is picked here, once, from the
+    // installed families: a font of a missing family makes Qt sort every installed face for
+    // fallbacks before it tries substitutes, once for each style, size and script drawn.
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& candidate :
+             {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+              QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        }
+        return QStringLiteral("MS Sans Serif");
+    }();
+    QFont font(family);
     font.setPixelSize(11);
     return font;
 }
@@ -60,16 +66,22 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
         setWindowIconText(application->Title);
     setFont(windowFont());
     setFixedSize(421, 306);
-    QIcon icon;
+    std::vector<TIconFile> iconFiles;
     for (int size : {16, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/icons/hullref_%1.png").arg(size), QSize(size, size));
-    icon.addFile(QStringLiteral(":/icons/hullref.png"), QSize(256, 256));
-    setWindowIcon(icon);
+        iconFiles.push_back(
+            {QStringLiteral(":/icons/hullref_%1.png").arg(size), QSize(size, size)});
+    iconFiles.push_back({QStringLiteral(":/icons/hullref.png"), QSize(256, 256)});
+    setWindowIcon(iconFromFiles(std::move(iconFiles)));
 
     PageControl = new TPageControl(this);
     PageControl->setGeometry(0, 4, 421, 302);
     PageControl->setUsesScrollButtons(false);
 
+    // Qt lays out a new edit field's empty text in the application's font before the field
+    // takes the window's. While the window is built the application's font is the window's,
+    // so that no face is loaded that the window never shows; boxes and hints keep the desktop's.
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(font());
     loadHullPictures();
     buildInfoPage();
     buildSearchPage();
@@ -77,6 +89,7 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     buildAboutPage();
     PageControl->setTabVisible(TabResults, false);
     PageControl->setCurrentWidget(TabInfo);
+    QApplication::setFont(desktopFont);
 
     runHandler([this] { FormCreate(); });
 }

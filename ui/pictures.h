@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
+#include <functional>
 #include <vector>
+
+class QWidget;
 
 // A picture from the resources for a screen of the given device pixel ratio: the source of
 // double resolution ("name@2x.png") when the ratio calls for it, so nothing is scaled up.
@@ -24,3 +29,18 @@ private:
     std::vector<QPixmap> m_pictures;
     qreal m_ratio = 1.0;
 };
+
+// One picture file of an icon: its size in pixels and the mode it is drawn in.
+struct TIconFile {
+    QString Path;
+    QSize Size;
+    QIcon::Mode Mode = QIcon::Normal;
+};
+
+// An icon that decodes a file only when a size it serves is asked for (Qt's own icon decodes
+// every file as it is added). A size between the files' is scaled down from the next larger
+// file; a mode without files of its own is derived from the normal files by the style.
+QIcon iconFromFiles(std::vector<TIconFile> files);
+
+// Runs the action once, when the widget is first shown: for what only that widget needs.
+void whenFirstShown(QWidget* widget, std::function<void()> action);

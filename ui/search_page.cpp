@@ -3,6 +3,7 @@
 #include "ui/desktop.h"
 #include "ui/main_form.h"
 #include "ui/number_text.h"
+#include "ui/pictures.h"
 #include "ui/results_model.h"
 
 #include <QGroupBox>
@@ -37,11 +38,12 @@ TLabeledEdit* minimumField(const QString& caption, QWidget* parent, int top, con
 }
 
 QIcon tickIcon() {
-    // The @2x sources are picked up for screens of double density.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/tick/tick.png"), QSize(18, 18), QIcon::Normal);
-    icon.addFile(QStringLiteral(":/tick/tick_disabled.png"), QSize(18, 18), QIcon::Disabled);
-    return icon;
+    // The @2x sources serve screens of double density.
+    return iconFromFiles(
+        {{QStringLiteral(":/tick/tick.png"), QSize(18, 18)},
+         {QStringLiteral(":/tick/tick@2x.png"), QSize(36, 36)},
+         {QStringLiteral(":/tick/tick_disabled.png"), QSize(18, 18), QIcon::Disabled},
+         {QStringLiteral(":/tick/tick_disabled@2x.png"), QSize(36, 36), QIcon::Disabled}});
 }
 
 // The indices, from their tags, of the ticked boxes of a group, in the order of its children.

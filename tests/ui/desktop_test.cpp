@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -145,9 +146,15 @@ TEST_F(WindowTest, PicturesAreDrawnFromSourcesOfTheScreensDensity) {
     EXPECT_EQ(hull.devicePixelRatio(), scale);
     EXPECT_TRUE(samePixels(hull, QPixmap(QStringLiteral(":/hulls/hull_r0_t0") + suffix)));
 
+    // The About picture is decoded when its page is first shown.
+    EXPECT_TRUE(form.Image2->pixmap().isNull());
+    form.show();
+    form.setActivePage(form.TabAbout);
     const QPixmap about = form.Image2->pixmap();
     EXPECT_EQ(about.size(), QSize(100, 100) * scale);
     EXPECT_EQ(about.devicePixelRatio(), scale);
+    EXPECT_TRUE(samePixels(
+        about, withBottomLeftTransparent(QPixmap(QStringLiteral(":/about/about") + suffix))));
 
     const QPixmap tick = form.StartSearchBtn->icon().pixmap(QSize(18, 18), ratio);
     EXPECT_EQ(tick.size(), QSize(18, 18) * scale);
@@ -156,8 +163,24 @@ TEST_F(WindowTest, PicturesAreDrawnFromSourcesOfTheScreensDensity) {
         form.StartSearchBtn->icon().pixmap(QSize(18, 18), ratio, QIcon::Disabled);
     EXPECT_TRUE(samePixels(greyed, QPixmap(QStringLiteral(":/tick/tick_disabled") + suffix)));
 
-    const QPixmap icon = form.windowIcon().pixmap(QSize(32, 32), ratio);
-    EXPECT_EQ(icon.size(), QSize(32, 32) * scale);
+    // The window icon offers every size it has; each is drawn from its own file, and a size
+    // between them from the next larger file, at the screen's density.
+    const QIcon windowIcon = form.windowIcon();
+    const QList<QSize> iconSizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(windowIcon.availableSizes(), iconSizes);
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        const QPixmap icon = windowIcon.pixmap(QSize(size, size), ratio);
+        EXPECT_EQ(icon.size(), QSize(size, size) * scale) << size;
+        const int pixels = size * scale;
+        const auto file = std::find_if(iconSizes.begin(), iconSizes.end(),
+                                       [&](const QSize& s) { return s.width() >= pixels; });
+        if (file->width() == pixels) {
+            const QString path = pixels == 256
+                                     ? QStringLiteral(":/icons/hullref.png")
+                                     : QStringLiteral(":/icons/hullref_%1.png").arg(pixels);
+            EXPECT_TRUE(samePixels(icon, QPixmap(path))) << size;
+        }
+    }
 }
 
 } // namespace
@@ -167,6 +190,9 @@ namespace {
 // Every caption fits the size its control was given, on every page.
 TEST_F(WindowTest, NothingIsClipped) {
     TMainForm& form = open();
+    // Every page as the user sees it: a page that is laid out when first shown is shown once.
+    form.show();
+    form.setActivePage(form.TabAbout);
     form.StartSearchBtnClick(form.StartSearchBtn);
     QStringList clipped;
     for (QWidget* w : form.findChildren<QWidget*>()) {

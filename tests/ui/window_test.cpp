@@ -229,6 +229,8 @@ TEST_F(WindowTest, AboutLinksOpenTheirAddresses) {
 
 TEST_F(WindowTest, AboutPictureShowsThePageThroughItsBackground) {
     TMainForm& form = open();
+    form.show();
+    form.setActivePage(form.TabAbout);
     const QImage picture = form.Image2->pixmap().toImage();
     ASSERT_EQ(picture.size(), QSize(100, 100));
     EXPECT_EQ(qAlpha(picture.pixel(0, 99)), 0);
