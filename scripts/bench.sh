@@ -28,10 +28,12 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
 if [ "$mode" = smoke ]; then
     min_time=0.001
     startup_runs=(--warmup 0 --runs 1)
+    startup_rounds=1
     rss_runs=1
 else
     min_time=0.5
-    startup_runs=(--warmup 5 --runs 30)
+    startup_runs=(--warmup 1 --runs 5)
+    startup_rounds=8
     rss_runs=9
 fi
 
@@ -51,7 +53,8 @@ run_gbench bench_results_table
 
 echo "running start-up" >&2
 # Each start-up at the screen's own density and at double density. The program and its two
-# floors take turns run by run, so that a change in the machine's load falls on all three alike.
+# floors take turns in rounds of a few runs each, so that a change in the machine's load falls
+# on all three alike; a start-up's figure is the median of its rounds' medians.
 startup_programs=(bench_startup_window bench_startup_text_floor bench_startup_floor)
 at_scale() {
     local scale=$1
@@ -63,8 +66,10 @@ for scale in 1 2; do
     for program in "${startup_programs[@]}"; do
         names+=(-n "$program" "$bin/$program")
     done
-    at_scale "$scale" hyperfine -N --style none "${startup_runs[@]}" \
-        --export-csv "$work/startup_$scale.csv" "${names[@]}" >&2
+    for ((round = 1; round <= startup_rounds; ++round)); do
+        at_scale "$scale" hyperfine -N --style none "${startup_runs[@]}" \
+            --export-csv "$work/startup_${scale}_$round.csv" "${names[@]}" >&2
+    done
     for program in "${startup_programs[@]}"; do
         at_scale "$scale" "$bin/bench_peak_rss" "$rss_runs" "$bin/$program" \
             >"$work/rss_${program}_$scale"
@@ -87,9 +92,11 @@ counter() {
         END { exit !found }' "$work/$2.csv"
 }
 
-# Median wall time in nanoseconds of a start-up at a scale.
+# Median wall time in nanoseconds of a start-up at a scale, over its rounds.
 startup_ns() {
-    awk -F, -v want="$1" '$1 == want { printf "%.0f\n", $4 * 1e9 }' "$work/startup_$2.csv"
+    awk -F, -v want="$1" '$1 == want { printf "%.0f\n", $4 * 1e9 }' "$work"/startup_"$2"_*.csv |
+        sort -n | awk '{ v[NR] = $1 }
+            END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
 # Median peak resident memory in KiB of a start-up at a scale.
@@ -176,34 +183,37 @@ table() {
         done
     done
 
+    # The floors: the text window (the program's size and face, a tab row of two tabs and one
+    # label of Cyrillic text), which the goals are set against, and the bare window.
     local scale at fname flabel rss_ours rss_floor
     for scale in 1 2; do
-        at="scale $scale"
+        at="scale 1"
         [ "$scale" = 2 ] && at="QT_SCALE_FACTOR=2"
         ours=$(startup_ns bench_startup_window "$scale")
         rss_ours=$(startup_rss bench_startup_window "$scale")
         for fname in bench_startup_text_floor bench_startup_floor; do
-            if [ "$fname" = bench_startup_text_floor ]; then
-                flabel="421×306 window with two tabs and a label of text"
-            else
-                flabel="bare 421×306 window"
-            fi
             floor=$(startup_ns "$fname" "$scale")
-            goal=–
-            [ "$fname" = bench_startup_text_floor ] && goal="≤ 1.2x: $(verdict "$ours" "$floor" 1.2)"
+            if [ "$fname" = bench_startup_text_floor ]; then
+                flabel="text window" goal="≤ 1.2x: $(verdict "$ours" "$floor" 1.2)"
+            else
+                flabel="bare window" goal=–
+            fi
             row "start-up to the first painted window and out, $at (median; floor: $flabel)" \
                 "$(duration "$ours")" "$(duration "$floor")" "$(ratio "$ours" "$floor")" "$goal"
         done
         for fname in bench_startup_text_floor bench_startup_floor; do
             rss_floor=$(startup_rss "$fname" "$scale")
-            goal=–
-            [ "$fname" = bench_startup_text_floor ] &&
-                goal="≤ floor + 4 MiB: $(awk -v a="$rss_ours" -v b="$rss_floor" 'BEGIN { print (a - b <= 4096) ? "met" : "MISSED" }')"
-            if [ "$fname" = bench_startup_text_floor ]; then flabel="text window"; else flabel="bare window"; fi
+            if [ "$fname" = bench_startup_text_floor ]; then
+                flabel="text window"
+                goal="≤ floor + 4 MiB: $(awk -v a="$rss_ours" -v b="$rss_floor" \
+                    'BEGIN { print (a - b <= 4096) ? "met" : "MISSED" }')"
+            else
+                flabel="bare window" goal=–
+            fi
             row "peak memory (RSS, median) of that start-up, $at (floor: $flabel)" \
                 "$(mib "$rss_ours")" "$(mib "$rss_floor")" \
-                "$(ratio "$rss_ours" "$rss_floor") (+$(awk -v a="$rss_ours" -v b="$rss_floor" 'BEGIN { printf "%.1f", (a - b) / 1024 }') MiB)" \
-                "$goal"
+                "$(ratio "$rss_ours" "$rss_floor") (+$(awk -v a="$rss_ours" -v b="$rss_floor" \
+                    'BEGIN { printf "%.1f", (a - b) / 1024 }') MiB)" "$goal"
         done
     done
 }
