@@ -1,6 +1,9 @@
 #include "tests/ui/window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTabWidget>
@@ -48,6 +51,18 @@ TEST_F(WindowTest, NormalStartShowsTheFirstHull) {
         titles << header->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(titles, (QStringList{"№", "Раса", "Корпус", "Серия", "Оружие", "Артефакты"}));
     EXPECT_EQ(header->rowCount(), 1) << "one blank row";
+}
+
+// The window asks for a face that is installed, so Qt draws it without looking for fallbacks,
+// and building it leaves the application's font, which boxes and hints use, as it found it.
+TEST_F(WindowTest, WindowFaceIsInstalledAndTheApplicationsFontStays) {
+    const QFont before = QApplication::font();
+    TMainForm& form = open();
+    EXPECT_EQ(QApplication::font(), before);
+    const QFontInfo face(form.font());
+    EXPECT_EQ(face.family(), form.font().family());
+    EXPECT_EQ(face.pixelSize(), 11);
+    EXPECT_TRUE(QFontDatabase::families().contains(form.font().family()));
 }
 
 TEST_F(WindowTest, WindowHasAFixedSizeAndNoMaximize) {
