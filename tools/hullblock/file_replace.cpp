@@ -101,7 +101,9 @@ private:
 class TTemporary {
 public:
     TTemporary(const fs::path& folder, const fs::path& name) {
-        std::string pattern = (folder / ("." + name.string() + ".XXXXXX")).string();
+        std::string hidden(1, '.');
+        hidden.append(name.string()).append(".XXXXXX");
+        std::string pattern = (folder / hidden).string();
         if (pattern.size() >= sizeof g_temporary)
             failWith(folder / name, "the path is too long");
         installCleanupHandlers();

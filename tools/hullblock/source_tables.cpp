@@ -168,8 +168,11 @@ public:
         if (!next(cells))
             fail("the table is empty; expected the header line");
         std::string joined;
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            joined += (i ? "\t" : "") + std::string(cells[i]);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                joined += '\t';
+            joined.append(cells[i]);
+        }
         if (joined != expected)
             fail("the header line must read: " + expected);
     }
