@@ -1,4 +1,5 @@
 // The information page: one base hull under one series.
+#include "ui/catalogue_text.h"
 #include "ui/main_form.h"
 #include "ui/number_text.h"
 #include "ui/pictures.h"

@@ -1,7 +1,7 @@
 #include "ui/main_form.h"
 
+#include "catalogue/block_file.h"
 #include "catalogue/block_reader.h"
-#include "catalogue/cp1251.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -16,18 +16,6 @@
 
 THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;
-
-QString fromCatalogueText(std::string_view bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        text[static_cast<qsizetype>(i)] =
-            QChar(cp1251::toUnicode(static_cast<unsigned char>(bytes[i])));
-    return text;
-}
-
-std::string toCatalogueText(const QString& text) {
-    return cp1251::fromUtf8(text.toStdString()).value_or(std::string());
-}
 
 namespace {
 
@@ -52,6 +40,8 @@ QFont windowFont() {
 }
 
 } // namespace
+
+TMainForm::TMainForm(QWidget* parent) : TMainForm(OwnExecutablePath(), parent) {}
 
 TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -115,6 +105,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormDestroy() {
+    // The table lets go of the hits before they go.
+    SearchResultsModel->clearToBlankRow();
     SearchHits = std::vector<TSearchHit>();
     Catalogue.SeriesHulls = std::vector<THullCharacteristics>();
     Catalogue.SeriesDescriptions = TStringList();
@@ -130,6 +122,10 @@ bool TMainForm::LoadHullData() {
                                       {QStringLiteral("&Abort")}});
     TApplication::instance()->Terminate(1);
     return false;
+}
+
+int RunProgram(TApplication& application) {
+    return RunProgram(application, OwnExecutablePath());
 }
 
 int RunProgram(TApplication& application, const std::filesystem::path& blockFile) {

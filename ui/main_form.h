@@ -2,7 +2,6 @@
 
 // The unit Main: the one window of the program and the catalogue it shows.
 
-#include "catalogue/block_file.h"
 #include "catalogue/hull_catalogue.h"
 #include "catalogue/hull_search.h"
 #include "ui/controls.h"
@@ -25,16 +24,13 @@ extern THullCatalogue Catalogue;
 // The hits behind the rows of the results table: entry k - 1 belongs to row k.
 extern std::vector<TSearchHit> SearchHits;
 
-extern const char* const GameSiteAddress;
-extern const char* const AuthorMailAddress;
-extern const char* const AuthorCreditLine;
-
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
-    // The catalogue is read from the given file, by default the program's own executable.
-    explicit TMainForm(std::filesystem::path blockFile = OwnExecutablePath(),
-                       QWidget* parent = nullptr);
+    // The catalogue is read from the program's own executable.
+    explicit TMainForm(QWidget* parent = nullptr);
+    // The catalogue is read from the given file.
+    explicit TMainForm(std::filesystem::path blockFile, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Makes a page active; the focus follows to its first control if it was on the page left.
@@ -148,10 +144,7 @@ private:
 };
 
 class TApplication;
-// The program's main block: title, window, event loop; the exit status.
-int RunProgram(TApplication& application,
-               const std::filesystem::path& blockFile = OwnExecutablePath());
-
-// Windows-1251 bytes of the catalogue to text and back.
-QString fromCatalogueText(std::string_view bytes);
-std::string toCatalogueText(const QString& text);
+// The program's main block: title, window, event loop; the exit status. The catalogue comes
+// from the program's own executable unless a file is given.
+int RunProgram(TApplication& application);
+int RunProgram(TApplication& application, const std::filesystem::path& blockFile);

@@ -1,8 +1,10 @@
 #include "ui/results_model.h"
 
-#include "ui/main_form.h"
+#include "ui/catalogue_text.h"
 
-TResultsModel::TResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
+TResultsModel::TResultsModel(const THullCatalogue& catalogue, const std::vector<TSearchHit>& hits,
+                             QObject* parent)
+    : QAbstractTableModel(parent), m_catalogue(catalogue), m_hits(hits) {}
 
 void TResultsModel::setHeaderTexts(const std::array<QString, ColumnCount>& texts) {
     m_header = texts;
@@ -11,26 +13,33 @@ void TResultsModel::setHeaderTexts(const std::array<QString, ColumnCount>& texts
 
 void TResultsModel::clearToBlankRow() {
     beginResetModel();
-    m_hits = nullptr;
-    m_count = 0;
+    m_showing = false;
     endResetModel();
 }
 
-void TResultsModel::setHits(const std::vector<TSearchHit>& hits,
-                            const std::array<QString, RaceCount>& races,
-                            const std::array<QString, ShipTypeCount>& types) {
+void TResultsModel::showHits(const std::array<QString, RaceCount>& races,
+                             const std::array<QString, ShipTypeCount>& types) {
     beginResetModel();
-    m_hits = &hits;
-    m_count = hits.size();
+    m_showing = true;
     m_races = races;
     m_types = types;
     endResetModel();
 }
 
+std::size_t TResultsModel::hitCount() const {
+    return m_showing ? m_hits.size() : 0;
+}
+
+std::optional<TSearchHit> TResultsModel::hitOfRow(int row) const {
+    if (row < 1 || static_cast<std::size_t>(row) > hitCount())
+        return std::nullopt;
+    return m_hits[static_cast<std::size_t>(row - 1)];
+}
+
 int TResultsModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return m_count == 0 ? 1 : static_cast<int>(m_count);
+    return hitCount() == 0 ? 1 : static_cast<int>(hitCount());
 }
 
 int TResultsModel::columnCount(const QModelIndex& parent) const {
@@ -38,22 +47,25 @@ int TResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TResultsModel::cellText(int row, int column) const {
-    if (row < 1 || !m_hits || static_cast<std::size_t>(row) > m_count)
+    const std::optional<TSearchHit> hit = hitOfRow(row);
+    if (!hit)
         return {};
-    const TSearchHit& hit = (*m_hits)[static_cast<std::size_t>(row - 1)];
     switch (column) {
     case 0:
         return QString::number(row);
     case 1:
-        return m_races[hit.RaceIndex];
+        return m_races[hit->RaceIndex];
     case 2:
-        return m_types[hit.TypeIndex];
+        return m_types[hit->TypeIndex];
     case 3:
-        return fromCatalogueText(Catalogue.SeriesNames.at(hit.SeriesIndex));
+        return hit->SeriesIndex < m_catalogue.SeriesNames.size()
+                   ? fromCatalogueText(m_catalogue.SeriesNames[hit->SeriesIndex])
+                   : QString();
     case 4:
     case 5: {
         TEffectiveHull hull{};
-        if (!Catalogue.ComputeEffectiveHull(hit.RaceIndex, hit.TypeIndex, hit.SeriesIndex, hull))
+        if (!m_catalogue.ComputeEffectiveHull(hit->RaceIndex, hit->TypeIndex, hit->SeriesIndex,
+                                              hull))
             return {};
         return QString::number(column == 4 ? hull.Weapons : hull.Artifacts);
     }

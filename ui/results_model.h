@@ -1,10 +1,12 @@
 #pragma once
 
+#include "catalogue/hull_catalogue.h"
 #include "catalogue/hull_search.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 // The rows of the results table as a view over the hits, so that a search with millions of
@@ -15,17 +17,22 @@ class TResultsModel : public QAbstractTableModel {
 public:
     static constexpr int ColumnCount = 6;
 
-    explicit TResultsModel(QObject* parent = nullptr);
+    // The catalogue and the hits stay the caller's and outlive the model. Each row is looked up
+    // in the hits as they stand, so hits emptied behind the model show as nothing, not as
+    // memory past their end.
+    TResultsModel(const THullCatalogue& catalogue, const std::vector<TSearchHit>& hits,
+                  QObject* parent = nullptr);
 
     void setHeaderTexts(const std::array<QString, ColumnCount>& texts);
     void clearToBlankRow();
-    // Race and ship-type captions by index, as the search page's boxes show them.
-    // The hits stay the caller's and must outlive their showing.
-    void setHits(const std::vector<TSearchHit>& hits, const std::array<QString, RaceCount>& races,
-                 const std::array<QString, ShipTypeCount>& types);
+    // Shows the hits as they are now; race and ship-type captions by index, as the search
+    // page's boxes show them.
+    void showHits(const std::array<QString, RaceCount>& races,
+                  const std::array<QString, ShipTypeCount>& types);
 
-    std::size_t hitCount() const { return m_count; }
-    // The texts of one row (1-based, as the table counts rows under its header).
+    std::size_t hitCount() const;
+    // The hit of a row (1-based, as the table counts rows under its header), if it has one.
+    std::optional<TSearchHit> hitOfRow(int row) const;
     QString cellText(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -35,9 +42,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    const THullCatalogue& m_catalogue;
+    const std::vector<TSearchHit>& m_hits;
+    bool m_showing = false;
     std::array<QString, ColumnCount> m_header;
-    const std::vector<TSearchHit>* m_hits = nullptr;
-    std::size_t m_count = 0;
     std::array<QString, RaceCount> m_races;
     std::array<QString, ShipTypeCount> m_types;
 };

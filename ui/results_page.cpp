@@ -1,4 +1,5 @@
 // The results page: the numbered table of hits, and the jump from a row to its hull.
+#include "ui/catalogue_text.h"
 #include "ui/main_form.h"
 #include "ui/results_model.h"
 
@@ -12,7 +13,7 @@ void TMainForm::buildResultsPage() {
     TabResults->setObjectName(QStringLiteral("TabResults"));
     PageControl->addPage(TabResults, QStringLiteral("Результаты"));
 
-    SearchResultsModel = new TResultsModel(this);
+    SearchResultsModel = new TResultsModel(Catalogue, SearchHits, this);
     SearchResults = new TResultsGrid(TabResults);
     SearchResults->setModel(SearchResultsModel);
     SearchResults->setAccessibleName(QStringLiteral("Результаты поиска"));
@@ -51,15 +52,15 @@ void TMainForm::buildResultsPage() {
 }
 
 void TMainForm::SearchResultsDblClick(QObject*) {
-    const int row = SearchResults->currentIndex().row() + 1;
     // The table's own rows decide: its blank row stands for no hull, whatever SearchHits kept.
-    if (row < 1 || static_cast<std::size_t>(row) > SearchResultsModel->hitCount())
+    const std::optional<TSearchHit> hit =
+        SearchResultsModel->hitOfRow(SearchResults->currentIndex().row() + 1);
+    if (!hit)
         return;
-    const TSearchHit hit = SearchHits[static_cast<std::size_t>(row - 1)];
-    e_Race->setCurrentIndex(hit.RaceIndex);
-    e_Type->setCurrentIndex(hit.TypeIndex);
+    e_Race->setCurrentIndex(hit->RaceIndex);
+    e_Type->setCurrentIndex(hit->TypeIndex);
     e_TypeChange(e_Type);
-    const QString name = fromCatalogueText(Catalogue.SeriesNames.at(hit.SeriesIndex));
+    const QString name = fromCatalogueText(Catalogue.SeriesNames.at(hit->SeriesIndex));
     const int item = e_Mod->findText(name, Qt::MatchFixedString);
     if (item >= 0)
         e_Mod->setCurrentIndex(item);

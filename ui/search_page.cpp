@@ -1,4 +1,5 @@
 // The search page: minimum requirements, and the search that fills the results page.
+#include "catalogue/hull_search.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
@@ -225,5 +226,5 @@ void TMainForm::StartSearchBtnClick(QObject*) {
         types[static_cast<std::size_t>(t)] = captionOfTag(TypeBox, t);
 
     SearchHits = std::move(hits);
-    SearchResultsModel->setHits(SearchHits, races, types);
+    SearchResultsModel->showHits(races, types);
 }

@@ -2,6 +2,7 @@
 // focus follows a page switch, and every control tells assistive technology what it is.
 #include "tests/ui/window_fixture.h"
 
+#include "ui/about_page.h"
 #include "ui/results_model.h"
 
 #include <QAccessible>

@@ -2,6 +2,7 @@
 // keyboard reach, copying, and crisp pictures on dense screens.
 #include "tests/ui/window_fixture.h"
 
+#include "ui/about_page.h"
 #include "ui/results_model.h"
 
 #include <QAccessible>

@@ -55,6 +55,21 @@ TEST_F(WindowTest, SearchAsTheWindowOpens) {
     EXPECT_EQ(QApplication::focusWidget(), form.e_Race);
 }
 
+// The table looks each row up in the hits as they stand: once the window has let them go, no
+// row reaches past their end.
+TEST_F(WindowTest, ResultsShowNothingOnceTheHitsAreReleased) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 70);
+    form.FormDestroy();
+    EXPECT_EQ(form.SearchResultsModel->rowCount(), 1);
+    for (const int k : {1, 70})
+        EXPECT_EQ(row(form, k), QStringList(TResultsModel::ColumnCount, QString())) << k;
+    EXPECT_FALSE(form.SearchResultsModel->hitOfRow(1).has_value());
+    form.SearchResultsDblClick(form.SearchResults); // opens nothing
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+}
+
 TEST_F(WindowTest, SearchWithoutEquipmentAndWithMinimums) {
     TMainForm& form = openShown();
     untickAll({form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor, form.cb1Shield,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "catalogue/block_file.h"
 #include "tests/support/block_fixture.h"
 #include "ui/application.h"
+#include "ui/catalogue_text.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTabWidget>
 
+#include "ui/about_page.h"
 #include "ui/results_model.h"
 
 namespace {

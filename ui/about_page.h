@@ -1,0 +1,6 @@
+#pragma once
+
+// What the About page links to and whom it credits.
+extern const char* const GameSiteAddress;
+extern const char* const AuthorMailAddress;
+extern const char* const AuthorCreditLine;
