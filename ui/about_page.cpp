@@ -81,8 +81,8 @@ void TMainForm::buildAboutPage() {
             loadPicture(QStringLiteral(":/about/about.png"), qApp->devicePixelRatio())));
     });
 
-    connect(Label5, &TClickLabel::clicked, this, &TMainForm::Label5Click);
-    connect(Label6, &TClickLabel::clicked, this, &TMainForm::Label6Click);
+    connect(Label5, &TClickLabel::clicked, this, bound(&TMainForm::Label5Click, Label5));
+    connect(Label6, &TClickLabel::clicked, this, bound(&TMainForm::Label6Click, Label6));
 }
 
 void TMainForm::Label5Click(QObject*) {

@@ -195,11 +195,11 @@ void TLabeledEdit::placeLabel() {
 namespace {
 
 // Offers the key's character to the handler; true when the handler discarded it.
-template <typename Emit> bool discardedByHandler(QKeyEvent* event, Emit&& emitKeyPress) {
+bool discardedByHandler(QObject* sender, QKeyEvent* event, const TKeyPressHandler& handler) {
     char16_t key = keyCharacter(event);
-    if (key == 0)
+    if (key == 0 || !handler)
         return false;
-    emitKeyPress(key);
+    handler(sender, key);
     if (key != 0)
         return false;
     event->accept();
@@ -209,7 +209,7 @@ template <typename Emit> bool discardedByHandler(QKeyEvent* event, Emit&& emitKe
 } // namespace
 
 void TLabeledEdit::keyPressEvent(QKeyEvent* event) {
-    if (!discardedByHandler(event, [this](char16_t& key) { emit keyPress(this, key); }))
+    if (!discardedByHandler(this, event, OnKeyPress))
         QLineEdit::keyPressEvent(event);
 }
 
@@ -260,6 +260,6 @@ void TResultsGrid::keyPressEvent(QKeyEvent* event) {
         QGuiApplication::clipboard()->setText(currentRowText());
         return;
     }
-    if (!discardedByHandler(event, [this](char16_t& key) { emit keyPress(this, key); }))
+    if (!discardedByHandler(this, event, OnKeyPress))
         QTableView::keyPressEvent(event);
 }

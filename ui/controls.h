@@ -6,10 +6,15 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 // Small widgets that give Qt's controls what the window relies on: a Tag that carries data, a
 // label that belongs to its field, and the key and exit events of the minimum fields.
+
+// A control's key handler: called directly with the character a key press types, before the
+// control sees the key; it may set the character to 0 to discard the key.
+using TKeyPressHandler = std::function<void(QObject* sender, char16_t& key)>;
 
 class TCheckBox : public QCheckBox {
     Q_OBJECT
@@ -105,11 +110,9 @@ public:
 
     TClickLabel* EditLabel;
     std::int32_t Tag = 0;
+    TKeyPressHandler OnKeyPress;
 
 signals:
-    // The character a key press would type (0 when it types none); the handler may set it to 0
-    // to discard the key.
-    void keyPress(QObject* sender, char16_t& key);
     // The keyboard focus left for another control of the window.
     void exited(QObject* sender);
 
@@ -131,9 +134,10 @@ public:
     // The current row, tab-separated under the column names, as users of tables expect.
     QString currentRowText() const;
 
+    TKeyPressHandler OnKeyPress;
+
 signals:
     void doubleClicked(QObject* sender);
-    void keyPress(QObject* sender, char16_t& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

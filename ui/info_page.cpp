@@ -115,9 +115,9 @@ void TMainForm::buildInfoPage() {
     cbAfterburn = equipmentBox(QStringLiteral("Форсаж"), EqBox, 97);
 
     // OnSelect: only what the user picks, never a change made by code.
-    connect(e_Race, &QComboBox::activated, this, [this] { e_TypeChange(e_Race); });
-    connect(e_Type, &QComboBox::activated, this, [this] { e_TypeChange(e_Type); });
-    connect(e_Mod, &QComboBox::activated, this, [this] { e_ModSelect(e_Mod); });
+    connect(e_Race, &QComboBox::activated, this, bound(&TMainForm::e_TypeChange, e_Race));
+    connect(e_Type, &QComboBox::activated, this, bound(&TMainForm::e_TypeChange, e_Type));
+    connect(e_Mod, &QComboBox::activated, this, bound(&TMainForm::e_ModSelect, e_Mod));
 }
 
 void TMainForm::DrawHullPicture() {

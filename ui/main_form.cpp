@@ -88,6 +88,16 @@ TMainForm::~TMainForm() {
     FormDestroy();
 }
 
+std::function<void()> TMainForm::bound(void (TMainForm::*handler)(QObject*), QObject* sender) {
+    return [this, handler, sender] { runHandler([&] { (this->*handler)(sender); }); };
+}
+
+TKeyPressHandler TMainForm::boundKey(void (TMainForm::*handler)(QObject*, char16_t&)) {
+    return [this, handler](QObject* sender, char16_t& key) {
+        runHandler([&] { (this->*handler)(sender, key); });
+    };
+}
+
 void TMainForm::setActivePage(QWidget* page) {
     PageControl->setCurrentWidget(page); // the page control moves the focus
 }

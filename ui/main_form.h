@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -133,6 +134,11 @@ public:
     void ShowHullInfo(int race, int shipType, int series);
 
 private:
+    // A handler as the layout binds it: run through the one guard, so that what escapes it is
+    // shown in the error box and the program goes on.
+    std::function<void()> bound(void (TMainForm::*handler)(QObject*), QObject* sender);
+    TKeyPressHandler boundKey(void (TMainForm::*handler)(QObject*, char16_t&));
+
     void buildInfoPage();
     void buildSearchPage();
     void buildResultsPage();

@@ -1,4 +1,5 @@
 // The results page: the numbered table of hits, and the jump from a row to its hull.
+#include "ui/application.h"
 #include "ui/catalogue_text.h"
 #include "ui/main_form.h"
 #include "ui/results_model.h"
@@ -45,10 +46,12 @@ void TMainForm::buildResultsPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SearchResults);
 
-    connect(SearchResultsModel, &QAbstractItemModel::modelReset, this,
-            [this] { SearchResults->setCurrentIndex(SearchResultsModel->index(0, 0)); });
-    connect(SearchResults, &TResultsGrid::doubleClicked, this, &TMainForm::SearchResultsDblClick);
-    connect(SearchResults, &TResultsGrid::keyPress, this, &TMainForm::SearchResultsKeyPress);
+    connect(SearchResultsModel, &QAbstractItemModel::modelReset, this, [this] {
+        runHandler([this] { SearchResults->setCurrentIndex(SearchResultsModel->index(0, 0)); });
+    });
+    connect(SearchResults, &TResultsGrid::doubleClicked, this,
+            bound(&TMainForm::SearchResultsDblClick, SearchResults));
+    SearchResults->OnKeyPress = boundKey(&TMainForm::SearchResultsKeyPress);
 }
 
 void TMainForm::SearchResultsDblClick(QObject*) {

@@ -129,16 +129,19 @@ void TMainForm::buildSearchPage() {
     StartSearchBtn->setGeometry(100, 188, 149, 33);
     StartSearchBtn->setIconSize(QSize(18, 18));
 
-    connect(AnyRaceBtn, &QPushButton::clicked, this, [this] { AnyRaceBtnClick(AnyRaceBtn); });
-    connect(AnyTypeBtn, &QPushButton::clicked, this, [this] { AnyRaceBtnClick(AnyTypeBtn); });
+    connect(AnyRaceBtn, &QPushButton::clicked, this,
+            bound(&TMainForm::AnyRaceBtnClick, AnyRaceBtn));
+    connect(AnyTypeBtn, &QPushButton::clicked, this,
+            bound(&TMainForm::AnyRaceBtnClick, AnyTypeBtn));
     for (TLabeledEdit* field : {e1_Weapons, e1_Artf}) {
-        connect(field, &TLabeledEdit::keyPress, this, &TMainForm::e1_WeaponsKeyPress);
-        connect(field->EditLabel, &TClickLabel::clicked, this, &TMainForm::e1_WeaponsSubLabelClick);
+        field->OnKeyPress = boundKey(&TMainForm::e1_WeaponsKeyPress);
+        connect(field->EditLabel, &TClickLabel::clicked, this,
+                bound(&TMainForm::e1_WeaponsSubLabelClick, field->EditLabel));
     }
-    connect(e1_Weapons, &TLabeledEdit::exited, this, &TMainForm::e1_WeaponsExit);
-    connect(e1_Artf, &TLabeledEdit::exited, this, &TMainForm::e1_ArtfExit);
+    connect(e1_Weapons, &TLabeledEdit::exited, this, bound(&TMainForm::e1_WeaponsExit, e1_Weapons));
+    connect(e1_Artf, &TLabeledEdit::exited, this, bound(&TMainForm::e1_ArtfExit, e1_Artf));
     connect(StartSearchBtn, &QPushButton::clicked, this,
-            [this] { runHandler([this] { StartSearchBtnClick(StartSearchBtn); }); });
+            bound(&TMainForm::StartSearchBtnClick, StartSearchBtn));
 }
 
 void TMainForm::AnyRaceBtnClick(QObject* sender) {

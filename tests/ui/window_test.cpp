@@ -243,6 +243,30 @@ TEST_F(WindowTest, AboutLinksOpenTheirAddresses) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// Each link's handler fails once; the signal is sent straight, with no event around it whose
+// dispatch could catch what escapes: the handler's own guard must show it.
+TEST_F(WindowTest, AFailingHandlerIsShownInTheErrorBoxAndTheWindowGoesOn) {
+    TMainForm& form = open();
+    form.PageControl->setCurrentWidget(form.TabAbout);
+    bool fail = true;
+    desktop::setOpenAddressHook([&](const QString& address) {
+        if (std::exchange(fail, false))
+            throw std::runtime_error("No program opens the address");
+        Addresses.push_back(address);
+    });
+    for (TClickLabel* link : {form.Label5, form.Label6}) {
+        SCOPED_TRACE(link->text().toStdString());
+        fail = true;
+        Boxes.clear();
+        Addresses.clear();
+        EXPECT_NO_THROW(emit link->clicked(link));
+        EXPECT_EQ(Boxes, (std::vector{errorBox("No program opens the address.")}));
+        EXPECT_TRUE(Addresses.empty());
+        emit link->clicked(link);
+        EXPECT_EQ(Addresses.size(), 1u) << "the next click opens the address";
+    }
+}
+
 TEST_F(WindowTest, AboutPictureShowsThePageThroughItsBackground) {
     TMainForm& form = open();
     form.show();
