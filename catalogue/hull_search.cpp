@@ -1,5 +1,7 @@
 #include "catalogue/hull_search.h"
 
+namespace {
+
 bool meetsCriteria(const TEffectiveHull& hull, const TSearchCriteria& criteria) {
     if (int{hull.Weapons} < criteria.MinWeapons || int{hull.Artifacts} < criteria.MinArtifacts)
         return false;
@@ -11,14 +13,29 @@ bool meetsCriteria(const TEffectiveHull& hull, const TSearchCriteria& criteria) 
     return true;
 }
 
+} // namespace
+
 std::vector<TFoundHull> SearchHulls(const THullCatalogue& catalogue,
                                     const TSearchCriteria& criteria) {
     std::vector<TFoundHull> hits;
+    const int seriesCount = catalogue.seriesCount();
     // Room for every pairing up front: growing by copying costs more than the hits themselves at
     // large counts, and untouched room costs no memory.
-    hits.reserve(mostHits(catalogue, criteria));
-    ForEachHit(catalogue, criteria, [&](const TSearchHit& hit, const TEffectiveHull& hull) {
-        hits.push_back({hit, hull});
-    });
+    hits.reserve(criteria.Races.size() * criteria.ShipTypes.size() *
+                 static_cast<std::size_t>(seriesCount));
+    for (const int race : criteria.Races) {
+        for (const int type : criteria.ShipTypes) {
+            for (int series = 0; series < seriesCount; ++series) {
+                TEffectiveHull hull;
+                if (!catalogue.ComputeEffectiveHull(race, type, series, hull) ||
+                    !meetsCriteria(hull, criteria))
+                    continue;
+                hits.push_back(
+                    {TSearchHit{static_cast<std::uint8_t>(race), static_cast<std::uint8_t>(type),
+                                static_cast<std::uint16_t>(series)},
+                     hull});
+            }
+        }
+    }
     return hits;
 }

@@ -206,12 +206,8 @@ void TMainForm::StartSearchBtnClick(QObject*) {
             criteria.RequiredEquipment.insert(kind);
     }
 
-    // The table needs only where each hit stands; its slot counts are worked out when drawn.
-    std::vector<TSearchHit> hits;
-    hits.reserve(mostHits(Catalogue, criteria));
-    ForEachHit(Catalogue, criteria,
-               [&](const TSearchHit& hit, const TEffectiveHull&) { hits.push_back(hit); });
-    if (hits.empty()) {
+    const std::vector<TFoundHull> found = SearchHulls(Catalogue, criteria);
+    if (found.empty()) {
         setActivePage(TabSearch);
         PageControl->setTabVisible(TabResults, false);
         desktop::showMessageBox(nullptr, {QMessageBox::Information,
@@ -228,6 +224,11 @@ void TMainForm::StartSearchBtnClick(QObject*) {
     for (int t : criteria.ShipTypes)
         types[static_cast<std::size_t>(t)] = captionOfTag(TypeBox, t);
 
+    // The table keeps only where each hit stands; its slot counts are worked out when drawn.
+    std::vector<TSearchHit> hits;
+    hits.reserve(found.size());
+    for (const TFoundHull& f : found)
+        hits.push_back(f.Hit);
     SearchHits = std::move(hits);
     SearchResultsModel->showHits(races, types);
 }
