@@ -2,6 +2,7 @@
 
 // The long seeded session on the real window: the fixture, its actions and its checks.
 
+#include "tests/support/minimum_model.h"
 #include "tests/ui/window_fixture.h"
 
 #include "ui/results_model.h"
@@ -36,8 +37,6 @@ inline constexpr std::uint64_t DefaultActions = 2000;
 
 // Unset means the default; anything but a whole number is a mistake worth stopping for.
 std::optional<std::uint64_t> environmentNumber(const char* name, std::uint64_t fallback);
-// The conversion the minimum fields promise, written out apart from the window's own.
-std::optional<std::int32_t> convertMinimum(const QString& text);
 // 100 / rarity to a tenth, a half to the even tenth, in exact integer arithmetic.
 QString expectedPercent(unsigned rarity);
 
@@ -51,7 +50,7 @@ struct TMinimum {
     bool Left = false;
 
     void leave() {
-        Value = std::clamp(convertMinimum(Field->text()).value_or(Fallback), Low, High);
+        Value = model::validatedMinimum(Field->text().toStdU16String(), Fallback, Low, High);
         Left = true;
     }
 };
