@@ -34,8 +34,22 @@ char16_t keyCharacter(const QKeyEvent* event) {
             return static_cast<char16_t>(key - Qt::Key_A + 1);
         return 0;
     }
+    // Delete and Ctrl+Delete carry the character DEL; they edit, they type nothing.
     const QString text = event->text();
-    return text.isEmpty() ? char16_t{0} : text.front().unicode();
+    if (text.isEmpty() || text.front().category() == QChar::Other_Control)
+        return 0;
+    return text.front().unicode();
+}
+
+bool isEditingCommand(const QKeyEvent* event) {
+    // The commands of an edit field's context menu, by their keys.
+    for (const QKeySequence::StandardKey command :
+         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+          QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll}) {
+        if (event->matches(command))
+            return true;
+    }
+    return false;
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -209,7 +223,10 @@ bool discardedByHandler(QObject* sender, QKeyEvent* event, const TKeyPressHandle
 } // namespace
 
 void TLabeledEdit::keyPressEvent(QKeyEvent* event) {
-    if (!discardedByHandler(this, event, OnKeyPress))
+    // The keys of the context menu's commands do what the menu does; only typed characters
+    // meet the key handler. Pasted text is not filtered either way: leaving the field validates
+    // whatever it holds.
+    if (isEditingCommand(event) || !discardedByHandler(this, event, OnKeyPress))
         QLineEdit::keyPressEvent(event);
 }
 

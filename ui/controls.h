@@ -149,3 +149,7 @@ protected:
 // text, or the control character of Enter, Escape, Backspace and Ctrl+letter; 0 for keys that
 // type nothing (arrows, Delete, function keys).
 char16_t keyCharacter(const QKeyEvent* event);
+
+// Whether the key is one of an edit field's menu commands: undo, redo, cut, copy, paste,
+// delete, select all.
+bool isEditingCommand(const QKeyEvent* event);

@@ -8,9 +8,11 @@
 #include "ui/results_model.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
@@ -24,11 +26,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// Failures show texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace session {
 

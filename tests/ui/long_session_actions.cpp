@@ -260,11 +260,12 @@ void LongSession::typeKeys() {
                                 Qt::NoModifier);
         } else if (roll < 16) {
             const bool enter = below(2) == 0;
-            m_step += enter ? " Enter" : " Ctrl+V";
+            // Ctrl+B types a control character and is no editing command.
+            m_step += enter ? " Enter" : " Ctrl+B";
             if (enter)
                 QTest::keyClick(field, Qt::Key_Return);
             else
-                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                QTest::keyClick(field, Qt::Key_B, Qt::ControlModifier);
         } else {
             static const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
             const Qt::Key key = moves[below(4)];
@@ -327,18 +328,26 @@ void LongSession::paste() {
     if (below(4) == 0)
         text += texts[below(static_cast<int>(texts.size()))];
     const QString before = field->text();
-    if (below(2) == 0) {
+    const int how = below(3);
+    if (how == 0) {
         m_step += "paste over all: \"" + text.toStdString() + "\"";
         field->setText(text);
         EXPECT_EQ(field->text(), text);
     } else {
-        m_step += "paste at cursor: \"" + text.toStdString() + "\"";
+        // Through the field itself, or by the key, which pastes as the menu does, unfiltered.
+        m_step += std::string(how == 1 ? "paste" : "Ctrl+V") + " at cursor: \"" +
+                  text.toStdString() + "\"";
         QString expected = before;
         if (field->hasSelectedText())
             expected.replace(field->selectionStart(), field->selectedText().size(), text);
         else
             expected.insert(field->cursorPosition(), text);
-        field->insert(text);
+        if (how == 1) {
+            field->insert(text);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
         EXPECT_EQ(field->text(), expected);
     }
 }

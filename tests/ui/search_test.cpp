@@ -2,8 +2,10 @@
 
 #include "ui/results_model.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -186,7 +188,8 @@ TEST_F(WindowTest, KeyFilterLetsOnlyDigitsAndBackspaceIn) {
     field->clear();
     QTest::keyClicks(field, "a -+x.");
     QTest::keyClick(field, Qt::Key_Return);
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); // a control character too
+    QTest::keyClick(field, Qt::Key_B, Qt::ControlModifier); // a control character too
+    QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_EQ(field->text(), QString());
     QTest::keyClicks(field, "4x2");
     EXPECT_EQ(field->text(), QStringLiteral("42"));
@@ -194,6 +197,105 @@ TEST_F(WindowTest, KeyFilterLetsOnlyDigitsAndBackspaceIn) {
     EXPECT_EQ(field->text(), QStringLiteral("4"));
     QTest::keyClicks(form.e1_Artf, "1z");
     EXPECT_EQ(form.e1_Artf->text(), QStringLiteral("01"));
+}
+
+// The keys that edit rather than type: a minimum field does with them what any edit field does,
+// so each row runs on the field and on a plain field side by side. Each key comes with the
+// text an X server gives it: DEL for Delete, control characters for Ctrl+letter.
+struct TEditKeyCase {
+    const char* Name;
+    const char* Text;
+    int Cursor;
+    int Selected; // characters selected from the cursor on, leftwards when negative
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* KeyText;
+    const char* Clipboard;
+    const char* Expected;
+};
+
+void PrintTo(const TEditKeyCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EditingKey : public WindowTest, public testing::WithParamInterface<TEditKeyCase> {};
+
+TEST_P(EditingKey, EditsAsInAnyField) {
+    const TEditKeyCase& c = GetParam();
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    QLineEdit plain(form.TabSearch);
+    for (TLabeledEdit* field : {form.e1_Weapons, form.e1_Artf}) {
+        SCOPED_TRACE(field->accessibleName().toStdString());
+        const auto press = [&](QLineEdit* edit) {
+            edit->setText(QString::fromUtf8(c.Text));
+            edit->setCursorPosition(c.Cursor);
+            if (c.Selected != 0)
+                edit->cursorForward(true, c.Selected);
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.Clipboard));
+            QTest::sendKeyEvent(QTest::Click, edit, c.Key, QString::fromLatin1(c.KeyText),
+                                c.Modifiers);
+        };
+        field->setFocus();
+        press(field);
+        const QString fieldClipboard = QGuiApplication::clipboard()->text();
+        press(&plain);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.Expected));
+        EXPECT_EQ(field->text(), plain.text());
+        EXPECT_EQ(field->cursorPosition(), plain.cursorPosition());
+        EXPECT_EQ(field->selectedText(), plain.selectedText());
+        EXPECT_EQ(fieldClipboard, QGuiApplication::clipboard()->text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, EditingKey,
+    testing::Values(
+        TEditKeyCase{"Delete", "123", 1, 0, Qt::Key_Delete, Qt::NoModifier, "\x7f", "", "13"},
+        TEditKeyCase{"KeypadDelete", "123", 0, 0, Qt::Key_Delete, Qt::KeypadModifier, "\x7f", "",
+                     "23"},
+        TEditKeyCase{"DeleteSelection", "1234", 1, 2, Qt::Key_Delete, Qt::NoModifier, "\x7f", "",
+                     "14"},
+        TEditKeyCase{"ShiftDeleteCuts", "1234", 3, -2, Qt::Key_Delete, Qt::ShiftModifier, "\x7f",
+                     "", "14"},
+        TEditKeyCase{"CtrlDelete", "12 34", 0, 0, Qt::Key_Delete, Qt::ControlModifier, "\x7f", "",
+                     "34"},
+        TEditKeyCase{"Backspace", "123", 2, 0, Qt::Key_Backspace, Qt::NoModifier, "\b", "", "13"},
+        TEditKeyCase{"CtrlBackspace", "12 34", 5, 0, Qt::Key_Backspace, Qt::ControlModifier, "\b",
+                     "", "12 "},
+        TEditKeyCase{"Home", "123", 2, 0, Qt::Key_Home, Qt::NoModifier, "", "", "123"},
+        TEditKeyCase{"End", "123", 0, 0, Qt::Key_End, Qt::NoModifier, "", "", "123"},
+        TEditKeyCase{"Left", "123", 2, 0, Qt::Key_Left, Qt::NoModifier, "", "", "123"},
+        TEditKeyCase{"Right", "123", 0, 0, Qt::Key_Right, Qt::NoModifier, "", "", "123"},
+        TEditKeyCase{"ShiftLeft", "123", 2, 0, Qt::Key_Left, Qt::ShiftModifier, "", "", "123"},
+        TEditKeyCase{"ShiftHome", "123", 2, 0, Qt::Key_Home, Qt::ShiftModifier, "", "", "123"},
+        TEditKeyCase{"ShiftEnd", "123", 1, 0, Qt::Key_End, Qt::ShiftModifier, "", "", "123"},
+        TEditKeyCase{"SelectAll", "123", 1, 0, Qt::Key_A, Qt::ControlModifier, "\x01", "", "123"},
+        TEditKeyCase{"CopyKeepsTheText", "123", 0, 2, Qt::Key_C, Qt::ControlModifier, "\x03", "",
+                     "123"},
+        TEditKeyCase{"Cut", "123", 0, 2, Qt::Key_X, Qt::ControlModifier, "\x18", "", "3"},
+        // Pasted as the menu pastes, unfiltered; leaving the field validates it.
+        TEditKeyCase{"PasteUnfiltered", "12", 1, 0, Qt::Key_V, Qt::ControlModifier, "\x16", "$a",
+                     "1$a2"},
+        TEditKeyCase{"ShiftInsertPastes", "12", 2, 0, Qt::Key_Insert, Qt::ShiftModifier, "", "-3",
+                     "12-3"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(WindowTest, UndoOfTheKeysUndoesTheLastEdit) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    TLabeledEdit* field = form.e1_Weapons;
+    field->setFocus();
+    field->setText(QStringLiteral("12"));
+    field->setCursorPosition(2);
+    QTest::keyClick(field, '3');
+    ASSERT_EQ(field->text(), QStringLiteral("123"));
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Z, QStringLiteral("\x1a"),
+                        Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Z, QStringLiteral("\x1a"),
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("123")) << "redo";
 }
 
 TEST_F(WindowTest, TypedMinimumIsValidatedAsTheButtonIsClicked) {

@@ -12,6 +12,11 @@
 #include <memory>
 #include <vector>
 
+// Failures show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace desktop {
 inline bool operator==(const TMessageBox& a, const TMessageBox& b) {
     return a.Icon == b.Icon && a.Caption == b.Caption && a.Text == b.Text && a.Buttons == b.Buttons;
