@@ -257,6 +257,15 @@ void TResultsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         emit doubleClicked(this);
 }
 
+QItemSelectionModel::SelectionFlags TResultsGrid::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent*) const {
+    // The current row is always the one selected row, whole: nothing deselects it (Ctrl+click,
+    // Ctrl+Space), and a click or drag below the last row leaves it as it is.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
 QString TResultsGrid::currentRowText() const {
     const QAbstractItemModel* m = model();
     const int row = currentIndex().row();

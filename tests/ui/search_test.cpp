@@ -7,8 +7,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 namespace {
 
@@ -419,6 +421,83 @@ TEST_F(WindowTest, DoubleClickBelowTheLastRowOpensTheCurrentRow) {
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
     EXPECT_EQ(form.e_Mod->currentText(), QStringLiteral("Мангуст"));
 }
+
+// Whatever the pointer or the keys do, the current row shows as the one selected row, whole.
+struct TSelectionCase {
+    const char* Name;
+    std::function<void(TMainForm&)> Act;
+    int Current;
+};
+
+void PrintTo(const TSelectionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ResultsSelection : public WindowTest, public testing::WithParamInterface<TSelectionCase> {};
+
+TEST_P(ResultsSelection, AlwaysShowsTheCurrentRow) {
+    TMainForm& form = openShown();
+    untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,
+               form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl});
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 4);
+    QTest::mouseClick(form.SearchResults->viewport(), Qt::LeftButton, {}, rowCentre(form, 2));
+    GetParam().Act(form);
+    EXPECT_EQ(form.SearchResults->currentIndex().row() + 1, GetParam().Current);
+    const QModelIndexList selected = form.SearchResults->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), TResultsModel::ColumnCount) << "one whole row";
+    for (const QModelIndex& index : selected)
+        EXPECT_EQ(index.row() + 1, GetParam().Current);
+}
+
+QPoint belowTheRows(const TMainForm& form) {
+    return {50, form.SearchResults->viewport()->height() - 5};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, ResultsSelection,
+    testing::Values(
+        TSelectionCase{"ClickBelowTheLastRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton, {},
+                                             belowTheRows(f));
+                       },
+                       2},
+        TSelectionCase{"CtrlClickBelowTheLastRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton,
+                                             Qt::ControlModifier, belowTheRows(f));
+                       },
+                       2},
+        TSelectionCase{"CtrlClickOnTheCurrentRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton,
+                                             Qt::ControlModifier, rowCentre(f, 2));
+                       },
+                       2},
+        TSelectionCase{"CtrlClickOnAnotherRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton,
+                                             Qt::ControlModifier, rowCentre(f, 3));
+                       },
+                       3},
+        TSelectionCase{"CtrlSpace",
+                       [](TMainForm& f) {
+                           QTest::keyClick(f.SearchResults, Qt::Key_Space, Qt::ControlModifier);
+                       },
+                       2},
+        TSelectionCase{"DragFromARowToBelowTheLast",
+                       [](TMainForm& f) {
+                           QWidget* cells = f.SearchResults->viewport();
+                           QTest::mousePress(cells, Qt::LeftButton, {}, rowCentre(f, 1));
+                           QMouseEvent move(QEvent::MouseMove, QPointF(belowTheRows(f)),
+                                            cells->mapToGlobal(QPointF(belowTheRows(f))),
+                                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                           QApplication::sendEvent(cells, &move);
+                           QTest::mouseRelease(cells, Qt::LeftButton, {}, belowTheRows(f));
+                       },
+                       1}),
+    [](const auto& info) { return info.param.Name; });
 
 TEST_F(WindowTest, ResultsTableSettings) {
     TMainForm& form = open();
