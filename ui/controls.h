@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <functional>
@@ -21,6 +22,16 @@ class TCheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
     int Tag = 0;
+};
+
+// A push button that Enter presses as Space does, as users of the designed platform expect.
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TClickLabel : public QLabel {

@@ -17,7 +17,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class TResultsModel;
 
 // The catalogue, read once while the window is created and only read afterwards.
@@ -77,7 +76,7 @@ public:
     TCheckBox* cbHuman;
     TCheckBox* cbFayan;
     TCheckBox* cbGhaal;
-    QPushButton* AnyRaceBtn;
+    TButton* AnyRaceBtn;
     QGroupBox* TypeBox;
     TCheckBox* cbRanger;
     TCheckBox* cbMilitary;
@@ -85,7 +84,7 @@ public:
     TCheckBox* cbTransport;
     TCheckBox* cbLiner;
     TCheckBox* cbDipl;
-    QPushButton* AnyTypeBtn;
+    TButton* AnyTypeBtn;
     TLabeledEdit* e1_Weapons;
     TLabeledEdit* e1_Artf;
     QGroupBox* Eq1Box;
@@ -95,7 +94,7 @@ public:
     QCheckBox* cb1Tractor;
     QCheckBox* cb1Shield;
     QCheckBox* cb1Afterburn;
-    QPushButton* StartSearchBtn;
+    TButton* StartSearchBtn;
 
     // Results page.
     QWidget* TabResults;

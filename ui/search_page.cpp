@@ -95,7 +95,7 @@ void TMainForm::buildSearchPage() {
     cbHuman = tickedBox(QStringLiteral("Люди"), RaceBox, 48, 70, 2);
     cbFayan = tickedBox(QStringLiteral("Фэяне"), RaceBox, 64, 70, 3);
     cbGhaal = tickedBox(QStringLiteral("Гаальцы"), RaceBox, 80, 70, 4);
-    AnyRaceBtn = new QPushButton(QStringLiteral("Любая"), RaceBox);
+    AnyRaceBtn = new TButton(QStringLiteral("Любая"), RaceBox);
     AnyRaceBtn->setGeometry(8, 100, 73, 17);
 
     TypeBox = new QGroupBox(QStringLiteral("Тип корабля"), TabSearch);
@@ -106,7 +106,7 @@ void TMainForm::buildSearchPage() {
     cbTransport = tickedBox(QStringLiteral("Транспорт"), TypeBox, 64, 75, 3);
     cbLiner = tickedBox(QStringLiteral("Лайнер"), TypeBox, 80, 75, 4);
     cbDipl = tickedBox(QStringLiteral("Дипломат"), TypeBox, 96, 75, 5);
-    AnyTypeBtn = new QPushButton(QStringLiteral("Любой"), TypeBox);
+    AnyTypeBtn = new TButton(QStringLiteral("Любой"), TypeBox);
     AnyTypeBtn->setGeometry(8, 116, 73, 17);
 
     e1_Weapons =
@@ -125,7 +125,7 @@ void TMainForm::buildSearchPage() {
     cb1Shield = equipmentBox(QStringLiteral("Генератор защиты"), Eq1Box, 80, equipmentHint);
     cb1Afterburn = equipmentBox(QStringLiteral("Форсаж"), Eq1Box, 96, equipmentHint);
 
-    StartSearchBtn = new QPushButton(tickIcon(), QStringLiteral("Старт!"), TabSearch);
+    StartSearchBtn = new TButton(tickIcon(), QStringLiteral("Старт!"), TabSearch);
     StartSearchBtn->setGeometry(100, 188, 149, 33);
     StartSearchBtn->setIconSize(QSize(18, 18));
 

@@ -346,6 +346,40 @@ TEST_F(WindowTest, AnyButtonsTickOnlyTheirGroup) {
         EXPECT_EQ(static_cast<TCheckBox*>(types[static_cast<std::size_t>(i)])->Tag, i);
 }
 
+// Enter, and the keypad's Enter, press a focused button as Space does.
+class ButtonKey : public WindowTest, public testing::WithParamInterface<Qt::KeyboardModifiers> {};
+
+TEST_P(ButtonKey, EnterPressesTheFocusedButton) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    const Qt::Key enter = GetParam() & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+    const std::vector<QCheckBox*> races = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
+                                           form.cbGhaal};
+    const std::vector<QCheckBox*> types = {form.cbRanger,    form.cbMilitary, form.cbPirate,
+                                           form.cbTransport, form.cbLiner,    form.cbDipl};
+    for (const auto& [button, boxes] :
+         {std::pair{form.AnyRaceBtn, races}, {form.AnyTypeBtn, types}}) {
+        for (QCheckBox* box : boxes)
+            box->setChecked(false);
+        button->setFocus();
+        QTest::keyClick(button, enter, GetParam());
+        for (QCheckBox* box : boxes)
+            EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+    }
+    form.StartSearchBtn->setFocus();
+    QTest::keyClick(form.StartSearchBtn, enter, GetParam());
+    EXPECT_EQ(rows(form), 70);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, ButtonKey,
+                         testing::Values(Qt::KeyboardModifiers(Qt::NoModifier),
+                                         Qt::KeyboardModifiers(Qt::KeypadModifier)),
+                         [](const auto& info) {
+                             return info.param & Qt::KeypadModifier ? "KeypadEnter" : "Return";
+                         });
+
 TEST_F(WindowTest, LabelClickSelectsAndFocusesItsField) {
     TMainForm& form = openShown();
     form.setActivePage(form.TabSearch);
