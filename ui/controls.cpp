@@ -277,6 +277,19 @@ QItemSelectionModel::SelectionFlags TResultsGrid::selectionCommand(const QModelI
     return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
+void TResultsGrid::widenColumnToFit(int column, int row) {
+    const QModelIndex index = model()->index(row, column);
+    if (!index.isValid())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // One pixel more for the grid line.
+    const int needed =
+        itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
+}
+
 QString TResultsGrid::currentRowText() const {
     const QAbstractItemModel* m = model();
     const int row = currentIndex().row();

@@ -144,6 +144,8 @@ public:
 
     // The current row, tab-separated under the column names, as users of tables expect.
     QString currentRowText() const;
+    // Wider only, so a width the user dragged stays while the cell's text fits it.
+    void widenColumnToFit(int column, int row);
 
     TKeyPressHandler OnKeyPress;
 

@@ -6,8 +6,25 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// Draws a cell's text as it is: a row number cut to "1…" reads as another number.
+class TWholeTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
+
+} // namespace
 
 void TMainForm::buildResultsPage() {
     TabResults = new QWidget;
@@ -40,6 +57,7 @@ void TMainForm::buildResultsPage() {
         header->resizeSection(c, widths[c]);
     SearchResults->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SearchResults->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    SearchResults->setItemDelegateForColumn(0, new TWholeTextDelegate(SearchResults));
 
     // The table fills the page.
     auto* layout = new QVBoxLayout(TabResults);
@@ -47,7 +65,11 @@ void TMainForm::buildResultsPage() {
     layout->addWidget(SearchResults);
 
     connect(SearchResultsModel, &QAbstractItemModel::modelReset, this, [this] {
-        runHandler([this] { SearchResults->setCurrentIndex(SearchResultsModel->index(0, 0)); });
+        runHandler([this] {
+            SearchResults->setCurrentIndex(SearchResultsModel->index(0, 0));
+            // The last row holds the largest number.
+            SearchResults->widenColumnToFit(0, SearchResultsModel->rowCount() - 1);
+        });
     });
     connect(SearchResults, &TResultsGrid::doubleClicked, this,
             bound(&TMainForm::SearchResultsDblClick, SearchResults));

@@ -533,6 +533,41 @@ INSTANTIATE_TEST_SUITE_P(
                        1}),
     [](const auto& info) { return info.param.Name; });
 
+// The row numbers show whole at the format's limit of series, each hull a hit: the number
+// column widens to its largest number, and a short search leaves the designed width.
+TEST_F(WindowTest, RowNumbersShowWholeWithEverySeriesAHit) {
+    TTempDir dir;
+    TBlockFixture block;
+    for (int i = BaseRecordCount; i < 65535; ++i)
+        block.addSeries("S" + std::to_string(i), "", TBlockFixture::series(31, 63));
+    TMainForm& form = open(block.write(dir / "exe"));
+    form.show();
+    ASSERT_EQ(Catalogue.seriesCount(), 65535 - BaseRecordCount);
+    for (const bool everything : {false, true}) {
+        if (!everything)
+            untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+        else
+            form.AnyRaceBtnClick(form.AnyRaceBtn);
+        form.StartSearchBtnClick(form.StartSearchBtn);
+        const int last = static_cast<int>(form.SearchResultsModel->hitCount());
+        ASSERT_EQ(last, (everything ? 30 : 6) * Catalogue.seriesCount());
+        const QModelIndex number = form.SearchResultsModel->index(last - 1, 0);
+        // An item view lays a cell's text out within a focus-frame margin and a pixel each side.
+        const int margin = form.SearchResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                    nullptr, form.SearchResults) +
+                           1;
+        const int text = form.SearchResults->fontMetrics().horizontalAdvance(QString::number(last));
+        EXPECT_LE(text + 2 * margin, form.SearchResults->visualRect(number).width())
+            << QString::number(last).toStdString();
+    }
+
+    // Ten rows need no more than the designed width.
+    TMainForm& small = open();
+    untickAll({small.cbPeleng, small.cbHuman, small.cbFayan, small.cbGhaal});
+    small.StartSearchBtnClick(small.StartSearchBtn);
+    EXPECT_EQ(small.SearchResults->columnWidth(0), 27);
+}
+
 TEST_F(WindowTest, ResultsTableSettings) {
     TMainForm& form = open();
     const int widths[] = {27, 64, 64, 122, 45, 63};
