@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -282,6 +283,50 @@ INSTANTIATE_TEST_SUITE_P(
         TEditKeyCase{"ShiftInsertPastes", "12", 2, 0, Qt::Key_Insert, Qt::ShiftModifier, "", "-3",
                      "12-3"}),
     [](const auto& info) { return info.param.Name; });
+
+// The context menu pastes, undoes and selects; each of its commands does the same by its key.
+TEST_F(WindowTest, EveryMenuCommandOfAMinimumFieldWorksByItsKey) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    TLabeledEdit* field = form.e1_Weapons;
+    field->setFocus();
+    const auto prepare = [&] {
+        field->setText(QStringLiteral("12"));
+        field->setCursorPosition(2);
+        QTest::keyClick(field, '3'); // something to undo
+        field->setSelection(1, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
+    };
+    const auto outcome = [&] {
+        return field->text() + QLatin1Char('|') + field->selectedText() + QLatin1Char('|') +
+               QGuiApplication::clipboard()->text();
+    };
+    prepare();
+    const int commands = static_cast<int>(
+        std::unique_ptr<QMenu>(field->createStandardContextMenu())->actions().size());
+    int withKeys = 0;
+    for (int i = 0; i < commands; ++i) {
+        prepare();
+        std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        QAction* command = menu->actions()[i];
+        const qsizetype tab = command->text().indexOf(QLatin1Char('\t'));
+        if (tab < 0 || !command->isEnabled())
+            continue;
+        ++withKeys;
+        const QKeyCombination key = QKeySequence(command->text().mid(tab + 1))[0];
+        SCOPED_TRACE(command->text().toStdString());
+        command->trigger();
+        const QString byMenu = outcome();
+        prepare();
+        // As an X server sends it: Ctrl+letter with its control character.
+        const bool ctrlLetter = (key.keyboardModifiers() & Qt::ControlModifier) &&
+                                key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+        const QString text = ctrlLetter ? QString(QChar(key.key() - Qt::Key_A + 1)) : QString();
+        QTest::sendKeyEvent(QTest::Click, field, key.key(), text, key.keyboardModifiers());
+        EXPECT_EQ(outcome(), byMenu);
+    }
+    EXPECT_GE(withKeys, 5) << "undo, redo, cut, copy, paste and select all";
+}
 
 TEST_F(WindowTest, UndoOfTheKeysUndoesTheLastEdit) {
     TMainForm& form = openShown();
