@@ -43,7 +43,7 @@ private:
     std::filesystem::path m_path;
 };
 
-// EncodeHullBlock refuses a record count beyond 16 bits; past 65,505 series the count is
+// encodeHullBlock refuses a record count beyond 16 bits; past 65,505 series the count is
 // written as the reader will take it, modulo 65,536.
 std::string encodeBlock(THullBlockContent content) {
     constexpr std::size_t encodable = 65535 - 30;
@@ -53,7 +53,7 @@ std::string encodeBlock(THullBlockContent content) {
                     std::make_move_iterator(content.Series.end()));
         content.Series.resize(encodable);
     }
-    std::string block = EncodeHullBlock(content);
+    std::string block = encodeHullBlock(content);
     if (rest.empty())
         return block;
     block.resize(block.size() - 4);
@@ -79,12 +79,12 @@ std::string encodeBlock(THullBlockContent content) {
 
 } // namespace
 
-THullBlockContent ShippedContent() {
-    return DecodeHullBlock(fileBytes(OwnExecutablePath()));
+THullBlockContent shippedContent() {
+    return decodeHullBlock(fileBytes(ownExecutablePath()));
 }
 
-THullBlockContent GeneratedContent(int seriesCount) {
-    static const THullBlockContent shipped = ShippedContent();
+THullBlockContent generatedContent(int seriesCount) {
+    static const THullBlockContent shipped = shippedContent();
     THullBlockContent content;
     content.BaseHulls = shipped.BaseHulls;
     content.Series.reserve(static_cast<std::size_t>(seriesCount));
@@ -104,14 +104,14 @@ THullBlockContent GeneratedContent(int seriesCount) {
     return content;
 }
 
-std::filesystem::path GeneratedBlockFile(int seriesCount) {
+std::filesystem::path generatedBlockFile(int seriesCount) {
     static TScratchFolder folder;
     static std::map<int, std::filesystem::path> written;
     auto it = written.find(seriesCount);
     if (it != written.end())
         return it->second;
     const auto path = folder.path() / ("series-" + std::to_string(seriesCount) + ".block");
-    const std::string block = encodeBlock(GeneratedContent(seriesCount));
+    const std::string block = encodeBlock(generatedContent(seriesCount));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
@@ -121,15 +121,15 @@ std::filesystem::path GeneratedBlockFile(int seriesCount) {
     return path;
 }
 
-TBlockSpan BlockSpanOf(const std::filesystem::path& path) {
+TBlockSpan blockSpanOf(const std::filesystem::path& path) {
     const std::string bytes = fileBytes(path);
-    const std::size_t start = FindHullBlock(bytes);
+    const std::size_t start = findHullBlock(bytes);
     if (start == std::string::npos)
         throw std::runtime_error("no block in " + path.string());
     return {static_cast<std::int64_t>(start), bytes.size() - start};
 }
 
-std::size_t RawReadBlock(const std::filesystem::path& path, TBlockSpan span,
+std::size_t rawReadBlock(const std::filesystem::path& path, TBlockSpan span,
                          std::unique_ptr<char[]>& buffer) {
     buffer.reset(new char[span.Length]);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

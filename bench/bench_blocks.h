@@ -19,18 +19,18 @@ struct TBlockSpan {
 inline constexpr int MaximumSeriesCount = 65535;
 
 // The block that this executable carries; throws when it carries none.
-THullBlockContent ShippedContent();
+THullBlockContent shippedContent();
 
 // A catalogue of the given size built from the shipped texts, most series applying to most base
 // hulls; the same count gives the same content.
-THullBlockContent GeneratedContent(int seriesCount);
+THullBlockContent generatedContent(int seriesCount);
 
 // The file of a generated block, written on first use into a folder removed at exit.
-std::filesystem::path GeneratedBlockFile(int seriesCount);
+std::filesystem::path generatedBlockFile(int seriesCount);
 
-TBlockSpan BlockSpanOf(const std::filesystem::path& path);
+TBlockSpan blockSpanOf(const std::filesystem::path& path);
 
 // The floor a block reader is held against: open, one seek, one read of the block, close.
 // Returns the bytes read, the buffer being freshly allocated as any reader's would be.
-std::size_t RawReadBlock(const std::filesystem::path& path, TBlockSpan span,
+std::size_t rawReadBlock(const std::filesystem::path& path, TBlockSpan span,
                          std::unique_ptr<char[]>& buffer);

@@ -29,7 +29,7 @@ TSearchCriteria windowOpenCriteria() {
 const THullCatalogue& shippedCatalogue() {
     static const THullCatalogue catalogue = [] {
         THullCatalogue c;
-        LoadHullBlock(OwnExecutablePath(), c);
+        loadHullBlock(ownExecutablePath(), c);
         return c;
     }();
     return catalogue;
@@ -49,7 +49,7 @@ void loadBlock(benchmark::State& state, const std::filesystem::path& path) {
         catalogue = THullCatalogue();
         releaseFreedMemory();
         state.ResumeTiming();
-        if (LoadHullBlock(path, catalogue) != TLoadResult::Loaded) {
+        if (loadHullBlock(path, catalogue) != TLoadResult::Loaded) {
             state.SkipWithError("the block did not load");
             break;
         }
@@ -57,18 +57,18 @@ void loadBlock(benchmark::State& state, const std::filesystem::path& path) {
     }
     reportCount(state, catalogue.seriesCount(), "series");
     state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(BlockSpanOf(path).Length));
+                            static_cast<std::int64_t>(blockSpanOf(path).Length));
 }
 
-void rawReadBlock(benchmark::State& state, const std::filesystem::path& path) {
-    const TBlockSpan span = BlockSpanOf(path);
+void measureRawRead(benchmark::State& state, const std::filesystem::path& path) {
+    const TBlockSpan span = blockSpanOf(path);
     std::unique_ptr<char[]> buffer;
     for (auto _ : state) {
         state.PauseTiming();
         buffer.reset();
         releaseFreedMemory();
         state.ResumeTiming();
-        if (RawReadBlock(path, span, buffer) != span.Length) {
+        if (rawReadBlock(path, span, buffer) != span.Length) {
             state.SkipWithError("short read");
             break;
         }
@@ -79,12 +79,12 @@ void rawReadBlock(benchmark::State& state, const std::filesystem::path& path) {
 }
 
 void BM_LoadShippedBlock(benchmark::State& state) {
-    loadBlock(state, OwnExecutablePath());
+    loadBlock(state, ownExecutablePath());
 }
 BENCHMARK(BM_LoadShippedBlock)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RawReadShippedBlock(benchmark::State& state) {
-    rawReadBlock(state, OwnExecutablePath());
+    measureRawRead(state, ownExecutablePath());
 }
 BENCHMARK(BM_RawReadShippedBlock)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -163,18 +163,18 @@ void scaleSizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_LoadGeneratedBlock(benchmark::State& state) {
-    loadBlock(state, GeneratedBlockFile(static_cast<int>(state.range(0))));
+    loadBlock(state, generatedBlockFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_LoadGeneratedBlock)->Apply(scaleSizes);
 
 void BM_RawReadGeneratedBlock(benchmark::State& state) {
-    rawReadBlock(state, GeneratedBlockFile(static_cast<int>(state.range(0))));
+    measureRawRead(state, generatedBlockFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_RawReadGeneratedBlock)->Apply(scaleSizes);
 
 void BM_SearchEveryHit(benchmark::State& state) {
     THullCatalogue catalogue;
-    LoadHullBlock(GeneratedBlockFile(static_cast<int>(state.range(0))), catalogue);
+    loadHullBlock(generatedBlockFile(static_cast<int>(state.range(0))), catalogue);
     search(state, catalogue, everyRaceAndType(), 0);
 }
 BENCHMARK(BM_SearchEveryHit)->Apply(scaleSizes);

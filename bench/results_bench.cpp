@@ -55,7 +55,7 @@ void resetToSearchPage(TMainForm& form) {
 void BM_SearchAndFillResultsTable(benchmark::State& state) {
     bool boxShown = false;
     desktop::setMessageBoxHook([&](const desktop::TMessageBox&) { boxShown = true; });
-    auto form = std::make_unique<TMainForm>(GeneratedBlockFile(static_cast<int>(state.range(0))));
+    auto form = std::make_unique<TMainForm>(generatedBlockFile(static_cast<int>(state.range(0))));
     if (Catalogue.seriesCount() != state.range(0)) {
         state.SkipWithError("the generated block did not load");
         return;

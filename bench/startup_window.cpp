@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     TQuitAfterFirstPaint quitter;
     application.installEventFilter(&quitter);
-    const int status = RunProgram(application);
+    const int status = runProgram(application);
     // Ending without a paint is a failure, so that a broken start-up cannot pass as a fast one.
     return quitter.painted() ? status : 3;
 }

@@ -209,7 +209,7 @@ void TOsFile::close() {
         throw TReadError::fromSystemError(errno);
 }
 
-std::filesystem::path OwnExecutablePath() {
+std::filesystem::path ownExecutablePath() {
 #ifdef _WIN32
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

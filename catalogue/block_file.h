@@ -87,4 +87,4 @@ private:
 };
 
 // The path of the running program's own executable file.
-std::filesystem::path OwnExecutablePath();
+std::filesystem::path ownExecutablePath();

@@ -61,7 +61,7 @@ std::uint32_t trailerOf(std::string_view bytes) {
 
 } // namespace
 
-std::string EncodeHullBlock(const THullBlockContent& content) {
+std::string encodeHullBlock(const THullBlockContent& content) {
     std::string out(HullBlockMagic);
     putU16(out, content.BaseHulls.size() + content.Series.size(), "the record count");
     for (const auto& base : content.BaseHulls) {
@@ -82,7 +82,7 @@ std::string EncodeHullBlock(const THullBlockContent& content) {
     return out;
 }
 
-std::size_t FindHullBlock(std::string_view fileBytes) {
+std::size_t findHullBlock(std::string_view fileBytes) {
     if (fileBytes.size() < 4)
         return std::string_view::npos;
     const std::uint32_t trailer = trailerOf(fileBytes);
@@ -94,8 +94,8 @@ std::size_t FindHullBlock(std::string_view fileBytes) {
     return start;
 }
 
-THullBlockContent DecodeHullBlock(std::string_view fileBytes) {
-    const std::size_t start = FindHullBlock(fileBytes);
+THullBlockContent decodeHullBlock(std::string_view fileBytes) {
+    const std::size_t start = findHullBlock(fileBytes);
     if (start == std::string_view::npos)
         throw TBlockFormatError("no hull block at the end of the file");
     const std::size_t end = fileBytes.size() - 4;

@@ -35,12 +35,12 @@ public:
 
 // The block with its magic, records and trailer; throws TBlockFormatError when a text or the
 // series count does not fit its 16-bit field or the block its 32-bit trailer.
-std::string EncodeHullBlock(const THullBlockContent& content);
+std::string encodeHullBlock(const THullBlockContent& content);
 
-// The inverse of EncodeHullBlock for a block that ends the given bytes; throws
+// The inverse of encodeHullBlock for a block that ends the given bytes; throws
 // TBlockFormatError when the bytes hold no well-formed block.
-THullBlockContent DecodeHullBlock(std::string_view fileBytes);
+THullBlockContent decodeHullBlock(std::string_view fileBytes);
 
 // Where the block ending these bytes starts, or npos when they end in none: what attaching a
 // new block replaces.
-std::size_t FindHullBlock(std::string_view fileBytes);
+std::size_t findHullBlock(std::string_view fileBytes);

@@ -90,7 +90,7 @@ TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
 
 } // namespace
 
-TLoadResult LoadHullBlock(TBlockFile& file, THullCatalogue& catalogue) {
+TLoadResult loadHullBlock(TBlockFile& file, THullCatalogue& catalogue) {
     TLoadResult result;
     try {
         result = readBlock(file, catalogue);
@@ -106,7 +106,7 @@ TLoadResult LoadHullBlock(TBlockFile& file, THullCatalogue& catalogue) {
     return result;
 }
 
-TLoadResult LoadHullBlock(const std::filesystem::path& path, THullCatalogue& catalogue) {
+TLoadResult loadHullBlock(const std::filesystem::path& path, THullCatalogue& catalogue) {
     TOsFile file(path);
-    return LoadHullBlock(file, catalogue);
+    return loadHullBlock(file, catalogue);
 }

@@ -14,5 +14,5 @@ enum class TLoadResult {
 // Reads the block found through the trailer in the file's last four bytes and appends it to the
 // catalogue, which the caller has emptied. A failing file operation throws TReadError and leaves
 // what was read so far in the catalogue. The file is closed on every path.
-TLoadResult LoadHullBlock(TBlockFile& file, THullCatalogue& catalogue);
-TLoadResult LoadHullBlock(const std::filesystem::path& path, THullCatalogue& catalogue);
+TLoadResult loadHullBlock(TBlockFile& file, THullCatalogue& catalogue);
+TLoadResult loadHullBlock(const std::filesystem::path& path, THullCatalogue& catalogue);

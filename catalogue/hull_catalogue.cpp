@@ -50,7 +50,7 @@ bool THullCatalogue::ComputeEffectiveHull(int race, int shipType, int series,
     return true;
 }
 
-int THullCatalogue::IndexOfSeriesName(std::string_view name) const {
+int THullCatalogue::indexOfSeriesName(std::string_view name) const {
     for (std::size_t i = 0; i < SeriesNames.size(); ++i) {
         if (cp1251::equalsIgnoreCase(SeriesNames[i], name))
             return static_cast<int>(i);

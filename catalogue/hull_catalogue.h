@@ -27,7 +27,7 @@ struct THullCatalogue {
     bool ComputeEffectiveHull(int race, int shipType, int series, TEffectiveHull& out) const;
 
     // Index of the first series name equal to the text regardless of letter case, or -1.
-    int IndexOfSeriesName(std::string_view name) const;
+    int indexOfSeriesName(std::string_view name) const;
 
     // Back to the state before a load: all zero, no series.
     void clear();

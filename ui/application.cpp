@@ -90,7 +90,7 @@ void TApplication::Terminate(int exitCode) {
     QTimer::singleShot(0, this, [this] { exit(m_terminateCode); });
 }
 
-void TApplication::ShowException(const std::exception_ptr& error) {
+void TApplication::showException(const std::exception_ptr& error) {
     QString text;
     try {
         std::rethrow_exception(error);
@@ -107,7 +107,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowException(std::current_exception());
+        showException(std::current_exception());
         return true;
     }
 }

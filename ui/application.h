@@ -25,11 +25,11 @@ public:
 
     // Asks the program to end; takes effect when the event loop starts or at once if it runs.
     void Terminate(int exitCode = 1);
-    bool Terminated() const { return m_terminated; }
-    int TerminateCode() const { return m_terminateCode; }
+    bool terminated() const { return m_terminated; }
+    int terminateCode() const { return m_terminateCode; }
 
     // The error box for an exception that escaped: the title as caption, the text and a full stop.
-    void ShowException(const std::exception_ptr& error);
+    void showException(const std::exception_ptr& error);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -47,6 +47,6 @@ template <typename Handler> void runHandler(Handler&& handler) {
     try {
         handler();
     } catch (...) {
-        TApplication::instance()->ShowException(std::current_exception());
+        TApplication::instance()->showException(std::current_exception());
     }
 }

@@ -154,7 +154,7 @@ void TMainForm::e_TypeChange(QObject*) {
 }
 
 void TMainForm::e_ModSelect(QObject*) {
-    const int series = Catalogue.IndexOfSeriesName(toCatalogueText(e_Mod->currentText()));
+    const int series = Catalogue.indexOfSeriesName(toCatalogueText(e_Mod->currentText()));
     ShowHullInfo(e_Race->currentIndex(), e_Type->currentIndex(), series);
 }
 

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    return RunProgram(application);
+    return runProgram(application);
 }

@@ -41,7 +41,7 @@ QFont windowFont() {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : TMainForm(OwnExecutablePath(), parent) {}
+TMainForm::TMainForm(QWidget* parent) : TMainForm(ownExecutablePath(), parent) {}
 
 TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -124,7 +124,7 @@ void TMainForm::FormDestroy() {
 }
 
 bool TMainForm::LoadHullData() {
-    if (LoadHullBlock(m_blockFile, Catalogue) == TLoadResult::Loaded)
+    if (loadHullBlock(m_blockFile, Catalogue) == TLoadResult::Loaded)
         return true;
     desktop::showMessageBox(nullptr, {QMessageBox::Critical,
                                       QStringLiteral("Error"),
@@ -134,18 +134,18 @@ bool TMainForm::LoadHullData() {
     return false;
 }
 
-int RunProgram(TApplication& application) {
-    return RunProgram(application, OwnExecutablePath());
+int runProgram(TApplication& application) {
+    return runProgram(application, ownExecutablePath());
 }
 
-int RunProgram(TApplication& application, const std::filesystem::path& blockFile) {
+int runProgram(TApplication& application, const std::filesystem::path& blockFile) {
     application.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
     QApplication::setApplicationName(QStringLiteral("hullref"));
 
     TMainForm MainForm(blockFile);
     // A damaged catalogue ends the program before its window is used.
-    if (application.Terminated())
-        return application.TerminateCode();
+    if (application.terminated())
+        return application.terminateCode();
     MainForm.show();
     return application.exec();
 }

@@ -151,5 +151,5 @@ private:
 class TApplication;
 // The program's main block: title, window, event loop; the exit status. The catalogue comes
 // from the program's own executable unless a file is given.
-int RunProgram(TApplication& application);
-int RunProgram(TApplication& application, const std::filesystem::path& blockFile);
+int runProgram(TApplication& application);
+int runProgram(TApplication& application, const std::filesystem::path& blockFile);

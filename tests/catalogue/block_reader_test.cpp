@@ -16,7 +16,7 @@ namespace {
 // "Loaded", "Damaged" or the error's text.
 std::string outcomeOf(const std::filesystem::path& path, THullCatalogue& catalogue) {
     try {
-        return LoadHullBlock(path, catalogue) == TLoadResult::Loaded ? "Loaded" : "Damaged";
+        return loadHullBlock(path, catalogue) == TLoadResult::Loaded ? "Loaded" : "Damaged";
     } catch (const TReadError& e) {
         return e.what();
     }
@@ -199,7 +199,7 @@ TEST(Reader, FileSystemFailuresCarryTheirTexts) {
 TEST(Reader, TooManyOpenFiles) {
     TTempDir dir;
     const auto path = withSeries(1).write(dir / "exe");
-    const std::string outcome = RunInChild([&] {
+    const std::string outcome = runInChild([&] {
         const rlimit limit{3, 3}; // standard input, output and error only
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return std::string("setrlimit failed");
@@ -215,7 +215,7 @@ TEST(Reader, AccessDenied) {
     std::filesystem::permissions(path, std::filesystem::perms::none);
     // Root reads any file, so the check runs as an unprivileged user in a child.
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    const std::string outcome = RunInChild([&] {
+    const std::string outcome = runInChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return std::string("could not drop privileges");
         THullCatalogue c;
@@ -234,7 +234,7 @@ TEST(Reader, ClosesTheFileOnEveryOutcome) {
     shortBlock.TruncateTo = 50;
     const auto paths = {good.write(dir / "a"), damaged.write(dir / "b"),
                         shortBlock.write(dir / "c")};
-    const std::string outcome = RunInChild([&] {
+    const std::string outcome = runInChild([&] {
         const rlimit limit{16, 16};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return std::string("setrlimit failed");

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShippedDescriptions, NameOnlyWhatTheirSeriesChanges) {
     THullCatalogue c;
-    ASSERT_EQ(LoadHullBlock(OwnExecutablePath(), c), TLoadResult::Loaded);
+    ASSERT_EQ(loadHullBlock(ownExecutablePath(), c), TLoadResult::Loaded);
     ASSERT_EQ(c.seriesCount(), 89);
     for (int s = 0; s < c.seriesCount(); ++s) {
         const auto found = falseNamings(c, s);

@@ -40,9 +40,9 @@ struct TLayout {
     THullBlockContent Content;
     std::vector<TRead> Reads;
 
-    explicit TLayout(const std::string& fileBytes) : Content(DecodeHullBlock(fileBytes)) {
+    explicit TLayout(const std::string& fileBytes) : Content(decodeHullBlock(fileBytes)) {
         const auto size = static_cast<std::int64_t>(fileBytes.size());
-        const auto start = static_cast<std::int64_t>(FindHullBlock(fileBytes));
+        const auto start = static_cast<std::int64_t>(findHullBlock(fileBytes));
         Reads.push_back({size - 4, 4});
         Reads.push_back({start, HullBlockMagic.size()});
         Reads.push_back({start + 37, 2});
@@ -136,7 +136,7 @@ testing::AssertionResult sameCatalogue(const THullCatalogue& actual,
 
 std::string outcomeOf(TBlockFile& file, THullCatalogue& catalogue) {
     try {
-        return LoadHullBlock(file, catalogue) == TLoadResult::Loaded ? "Loaded" : "Damaged";
+        return loadHullBlock(file, catalogue) == TLoadResult::Loaded ? "Loaded" : "Damaged";
     } catch (const TReadError& e) {
         return e.what();
     }
@@ -419,7 +419,7 @@ TEST(ReadAhead, AsksTheSystemForWhatTheNextStepNeeds) {
         TInterruptingCalls calls;
         THullCatalogue c;
         TOsFile file(path, calls);
-        EXPECT_EQ(LoadHullBlock(file, c), k.Result);
+        EXPECT_EQ(loadHullBlock(file, c), k.Result);
         std::vector<TRead> expected = {{fileSize - 4, 4}, {start, static_cast<std::size_t>(magic)}};
         if (k.Result == TLoadResult::Loaded)
             expected.push_back({start + magic, static_cast<std::size_t>(fileSize - start - magic)});
@@ -448,9 +448,9 @@ class SizeChange : public testing::TestWithParam<TResize> {};
 TEST_P(SizeChange, GivesASoundOutcome) {
     TTempDir dir;
     const auto path = dir / "exe";
-    std::filesystem::copy_file(OwnExecutablePath(), path);
+    std::filesystem::copy_file(ownExecutablePath(), path);
     const std::string bytes = readAll(path);
-    const auto start = FindHullBlock(bytes);
+    const auto start = findHullBlock(bytes);
     ASSERT_NE(start, std::string::npos) << "this program carries the shipped block";
     const TLayout layout(bytes);
     const std::int64_t newSize = GetParam().NewSize(static_cast<std::int64_t>(start),

@@ -133,7 +133,7 @@ TEST(Rules, EmptyCatalogueAppliesNothing) {
         }
     }
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(c.IndexOfSeriesName(""), -1);
+    EXPECT_EQ(c.indexOfSeriesName(""), -1);
 }
 
 TEST(Rules, LookUpByNameIgnoresCaseAndTakesTheFirst) {
@@ -149,7 +149,7 @@ TEST(Rules, LookUpByNameIgnoresCaseAndTakesTheFirst) {
     } cases[] = {{"ЧЁРНАЯ ВДОВА", 1}, {"чёрная вдова", 1}, {"идеал", 0},         {"MIXED latin", 2},
                  {"ёЖ", 4},           {"Чёрная", -1},      {"Черная вдова", -1}, {"", -1}};
     for (const auto& k : cases)
-        EXPECT_EQ(c.IndexOfSeriesName(*cp1251::fromUtf8(k.Text)), k.Index) << k.Text;
+        EXPECT_EQ(c.indexOfSeriesName(*cp1251::fromUtf8(k.Text)), k.Index) << k.Text;
 }
 
 } // namespace

@@ -35,15 +35,15 @@ class Shipped : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         catalogue = new THullCatalogue;
-        TEndRecordingFile file(OwnExecutablePath());
+        TEndRecordingFile file(ownExecutablePath());
         fileSize = file.size();
-        ASSERT_EQ(LoadHullBlock(file, *catalogue), TLoadResult::Loaded);
+        ASSERT_EQ(loadHullBlock(file, *catalogue), TLoadResult::Loaded);
         lastReadEnd = file.LastReadEnd;
     }
     static void TearDownTestSuite() { delete catalogue; }
 
     static int series(const char* utf8Name) {
-        return catalogue->IndexOfSeriesName(*cp1251::fromUtf8(utf8Name));
+        return catalogue->indexOfSeriesName(*cp1251::fromUtf8(utf8Name));
     }
     static std::string name(int series) {
         return cp1251::toUtf8(catalogue->SeriesNames.at(static_cast<std::size_t>(series)));
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(Shipped, BlockHasItsFiguresAndEndsAtTheTrailer) {
-    TOsFile file(OwnExecutablePath());
+    TOsFile file(ownExecutablePath());
     unsigned char trailer[4];
     file.seek(file.size() - 4);
     file.readExact(trailer, 4);

@@ -243,7 +243,7 @@ std::string checkedLoad(TBlockFile& file, std::string_view bytes, THullCatalogue
                         bool& loaded) {
     std::string outcome;
     try {
-        const TLoadResult result = LoadHullBlock(file, catalogue);
+        const TLoadResult result = loadHullBlock(file, catalogue);
         outcome = result == TLoadResult::Loaded ? "Loaded" : "Damaged";
         if (result == TLoadResult::Loaded) {
             loaded = true;
@@ -253,7 +253,7 @@ std::string checkedLoad(TBlockFile& file, std::string_view bytes, THullCatalogue
         } else {
             require(result == TLoadResult::Damaged, "an unknown load result");
             require(isEmpty(catalogue), "a damaged block left something in the catalogue");
-            require(FindHullBlock(bytes) == std::string_view::npos,
+            require(findHullBlock(bytes) == std::string_view::npos,
                     "a block with its magic in place was called damaged");
         }
     } catch (const TReadError& e) {
@@ -308,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     THullBlockContent decoded;
     try {
-        decoded = DecodeHullBlock(bytes);
+        decoded = decodeHullBlock(bytes);
     } catch (const TBlockFormatError&) {
         return 0;
     }

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-std::string RunInChild(const std::function<std::string()>& fn) {
+std::string runInChild(const std::function<std::string()>& fn) {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error("pipe failed");

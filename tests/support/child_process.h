@@ -5,4 +5,4 @@
 
 // Runs fn in a forked child and returns what it returned, so that a test can lower limits or
 // drop privileges without touching the test process. POSIX only.
-std::string RunInChild(const std::function<std::string()>& fn);
+std::string runInChild(const std::function<std::string()>& fn);

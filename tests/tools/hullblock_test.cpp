@@ -135,10 +135,10 @@ bool waitForTemporaries(const fs::path& folder, std::size_t count) {
 }
 
 std::string shippedBase() {
-    return ReadWholeFile(Tables / "base_hulls.tsv");
+    return readWholeFile(Tables / "base_hulls.tsv");
 }
 std::string shippedSeries() {
-    return ReadWholeFile(Tables / "series.tsv");
+    return readWholeFile(Tables / "series.tsv");
 }
 
 TBlockFixture blockWith(const std::string& name) {
@@ -156,19 +156,19 @@ TEST(HullBlock, ShippedTablesRoundTripByteForByte) {
     const auto block = dir / "block";
     ASSERT_EQ(run({"build", Tables / "base_hulls.tsv", Tables / "series.tsv", block}), 0);
     ASSERT_EQ(run({"dump", block, dir / "b.tsv", dir / "s.tsv"}), 0);
-    EXPECT_EQ(ReadWholeFile(dir / "b.tsv"), shippedBase());
-    EXPECT_EQ(ReadWholeFile(dir / "s.tsv"), shippedSeries());
+    EXPECT_EQ(readWholeFile(dir / "b.tsv"), shippedBase());
+    EXPECT_EQ(readWholeFile(dir / "s.tsv"), shippedSeries());
 
-    const std::string bytes = ReadWholeFile(block);
-    EXPECT_EQ(EncodeHullBlock(DecodeHullBlock(bytes)), bytes);
+    const std::string bytes = readWholeFile(block);
+    EXPECT_EQ(encodeHullBlock(decodeHullBlock(bytes)), bytes);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "b.tsv", "s.tsv"}));
 }
 
 TEST(HullBlock, BlankLinesMayEndATable) {
-    const auto plain = ParseSourceTables(shippedBase(), shippedSeries(), "b", "s");
+    const auto plain = parseSourceTables(shippedBase(), shippedSeries(), "b", "s");
     const auto blank =
-        ParseSourceTables(shippedBase() + "\n", shippedSeries() + "\r\n\n", "b", "s");
-    EXPECT_EQ(EncodeHullBlock(blank), EncodeHullBlock(plain));
+        parseSourceTables(shippedBase() + "\n", shippedSeries() + "\r\n\n", "b", "s");
+    EXPECT_EQ(encodeHullBlock(blank), encodeHullBlock(plain));
 }
 
 TEST(HullBlock, AttachReplacesTheBlockAlreadyThere) {
@@ -181,9 +181,9 @@ TEST(HullBlock, AttachReplacesTheBlockAlreadyThere) {
     TBlockFixture::writeBytes(dir / "exe", Image);
 
     ASSERT_EQ(run({"attach", dir / "exe", dir / "one"}), 0);
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image + one.fileBytes());
+    EXPECT_EQ(readWholeFile(dir / "exe"), Image + one.fileBytes());
     ASSERT_EQ(run({"attach", dir / "exe", dir / "two"}), 0);
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image + two.fileBytes());
+    EXPECT_EQ(readWholeFile(dir / "exe"), Image + two.fileBytes());
     EXPECT_NE(run({"attach", dir / "exe", dir / "exe.none"}), 0);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"exe", "one", "two"}));
 }
@@ -211,7 +211,7 @@ TEST_P(AttachRefuses, AndLeavesTheExecutableAsItWas) {
     const TRun r = hullblock({"attach", dir / "exe", dir / "block"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Errors.find(GetParam().Message), std::string::npos) << r.Errors;
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image);
+    EXPECT_EQ(readWholeFile(dir / "exe"), Image);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
 }
 
@@ -273,7 +273,7 @@ TEST_P(BadSource, IsRefusedWithItsPlaceAndWritesNothing) {
     std::string series = shippedSeries();
     p.Edit(base, series);
     try {
-        ParseSourceTables(base, series, "base.tsv", "series.tsv");
+        parseSourceTables(base, series, "base.tsv", "series.tsv");
         ADD_FAILURE() << "accepted";
     } catch (const TSourceError& e) {
         EXPECT_NE(std::string(e.what()).find(p.Message), std::string::npos) << e.what();
@@ -382,7 +382,7 @@ TEST_P(AttachTarget, IsReplacedOnlyAsItsOwnerWouldHaveIt) {
     const TRun r = hullblock(arguments);
     EXPECT_EQ(r.Status, t.Replaced ? 0 : 1) << r.Errors;
     EXPECT_NE(r.Errors.find(t.Message), std::string::npos) << r.Errors;
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), t.Replaced ? Image + block.fileBytes() : Image);
+    EXPECT_EQ(readWholeFile(dir / "exe"), t.Replaced ? Image + block.fileBytes() : Image);
     EXPECT_EQ(namesIn(dir.path()), before) << "a file was left behind or lost";
     t.Check(dir);
 }
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 false,
                 "has 2 hard links",
-                [](const TTempDir& d) { EXPECT_EQ(ReadWholeFile(d / "other"), Image); }},
+                [](const TTempDir& d) { EXPECT_EQ(readWholeFile(d / "other"), Image); }},
         TTarget{"HardLinkSplitWhenAsked",
                 [](const TTempDir& d) {
                     writeImage(d / "exe");
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 "",
                 [](const TTempDir& d) {
-                    EXPECT_EQ(ReadWholeFile(d / "other"), Image);
+                    EXPECT_EQ(readWholeFile(d / "other"), Image);
                     EXPECT_EQ(statOf(d / "other").st_nlink, 1u);
                 }},
         TTarget{"ReadOnlyIsRefused",
@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             true,
             "",
-            [](const TTempDir& d) { EXPECT_EQ(ReadWholeFile(d / "exe.tmp"), "someone's notes"); }},
+            [](const TTempDir& d) { EXPECT_EQ(readWholeFile(d / "exe.tmp"), "someone's notes"); }},
         TTarget{"PlantedTmpLinkIsNotFollowed",
                 [](const TTempDir& d) {
                     writeImage(d / "exe");
@@ -482,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 "",
                 [](const TTempDir& d) {
-                    EXPECT_EQ(ReadWholeFile(d / "victim"), "precious");
+                    EXPECT_EQ(readWholeFile(d / "victim"), "precious");
                     EXPECT_TRUE(fs::is_symlink(d / "exe.tmp"));
                     EXPECT_FALSE(fs::is_symlink(d / "exe"));
                 }}),
@@ -502,7 +502,7 @@ TEST(HullBlock, AnotherUsersFileIsNeitherReplacedNorTakenOver) {
         ::chmod((dir / "exe").c_str(), mode);
         const int status = TChild({"attach", dir / "exe", dir / "block"}, 65534).wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_EQ(ReadWholeFile(dir / "exe"), Image);
+        EXPECT_EQ(readWholeFile(dir / "exe"), Image);
         EXPECT_EQ(statOf(dir / "exe").st_uid, 0u);
         EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
     }
@@ -534,7 +534,7 @@ TEST(HullBlock, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
         const TRun r = hullblock(c.Arguments);
         EXPECT_EQ(r.Status, 1) << c.Arguments[0] << " " << c.Arguments[2];
         EXPECT_NE(r.Errors.find(c.Message), std::string::npos) << r.Errors;
-        EXPECT_EQ(ReadWholeFile(dir / "prog"), program);
+        EXPECT_EQ(readWholeFile(dir / "prog"), program);
         EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"prog", "sub", "link"}));
     }
 }
@@ -553,7 +553,7 @@ TEST_P(Interrupted, RunLeavesNoTemporaryAndTheTargetWhole) {
     const int status = child.wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
-    EXPECT_EQ(ReadWholeFile(dir / "exe"), Image);
+    EXPECT_EQ(readWholeFile(dir / "exe"), Image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
@@ -583,7 +583,7 @@ TEST(HullBlock, ConcurrentBuildsNeverBothClaimTheTarget) {
     const int a = first.wait(), b = second.wait();
     ASSERT_TRUE(WIFEXITED(a) && WIFEXITED(b));
     EXPECT_EQ((WEXITSTATUS(a) == 0) + (WEXITSTATUS(b) == 0), 1) << "exactly one succeeds";
-    const auto content = DecodeHullBlock(ReadWholeFile(dir / "out"));
+    const auto content = decodeHullBlock(readWholeFile(dir / "out"));
     EXPECT_EQ(content.Series.size(), WEXITSTATUS(a) == 0 ? 89u : 90u);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"out", "series2.tsv"}));
 }

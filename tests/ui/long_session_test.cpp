@@ -213,7 +213,7 @@ void LongSession::checkInfoPage() {
         items << f.e_Mod->itemText(i);
     ASSERT_EQ(items, expectedItems) << "series list of race " << race << ", type " << type;
 
-    const int series = Catalogue.IndexOfSeriesName(toCatalogueText(f.e_Mod->currentText()));
+    const int series = Catalogue.indexOfSeriesName(toCatalogueText(f.e_Mod->currentText()));
     TEffectiveHull hull{};
     ASSERT_TRUE(Catalogue.ComputeEffectiveHull(race, type, series, hull))
         << "the shown series \"" << f.e_Mod->currentText().toStdString() << "\" applies to race "

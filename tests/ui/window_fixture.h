@@ -62,7 +62,7 @@ protected:
     }
 
     // A fresh program state, as at start: the catalogue is unit-level and outlives a window.
-    TMainForm& open(const std::filesystem::path& block = OwnExecutablePath()) {
+    TMainForm& open(const std::filesystem::path& block = ownExecutablePath()) {
         Form.reset();
         Catalogue.clear();
         SearchHits.clear();

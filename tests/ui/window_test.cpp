@@ -110,7 +110,7 @@ TEST_F(WindowTest, PickingRaceTypeAndSeries) {
     EXPECT_TRUE(samePixels(form.Image1->pixmap(), before));
     EXPECT_EQ(form.DescrText->text(),
               fromCatalogueText(Catalogue.SeriesDescriptions[static_cast<std::size_t>(
-                  Catalogue.IndexOfSeriesName(toCatalogueText(QStringLiteral("Чёрная вдова"))))]));
+                  Catalogue.indexOfSeriesName(toCatalogueText(QStringLiteral("Чёрная вдова"))))]));
 
     // Setting a list from code alone changes nothing else.
     form.e_Race->setCurrentIndex(3);
@@ -166,8 +166,8 @@ TEST_F(WindowTest, DamagedBlockShowsOneBoxAndEndsTheProgram) {
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], DamagedBox);
-    EXPECT_TRUE(TApplication::instance()->Terminated());
-    EXPECT_EQ(TApplication::instance()->TerminateCode(), 1);
+    EXPECT_TRUE(TApplication::instance()->terminated());
+    EXPECT_EQ(TApplication::instance()->terminateCode(), 1);
     EXPECT_EQ(form.e_Mod->count(), 0) << "no later start-up step ran";
     EXPECT_EQ(form.SearchResultsModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QString());
@@ -180,7 +180,7 @@ TEST_F(WindowTest, DamagedProgramExitsWithAFailureStatus) {
     TBlockFixture block;
     block.Magic[0] = 'q';
     Catalogue.clear();
-    EXPECT_EQ(RunProgram(*TApplication::instance(), block.write(dir / "exe")), 1);
+    EXPECT_EQ(runProgram(*TApplication::instance(), block.write(dir / "exe")), 1);
     ASSERT_EQ(Boxes.size(), 1u) << "the damaged-file box and nothing after it";
     EXPECT_EQ(Boxes[0], DamagedBox);
 }

@@ -38,8 +38,8 @@ void build(const std::string& basePath, const std::string& seriesPath, const std
     refuseOneFile(out, seriesPath, "is the same file as the input");
     const TFileState before = StateOf(out);
     const auto content =
-        ParseSourceTables(ReadWholeFile(basePath), ReadWholeFile(seriesPath), basePath, seriesPath);
-    ReplaceFile(out, EncodeHullBlock(content), before, options);
+        parseSourceTables(readWholeFile(basePath), readWholeFile(seriesPath), basePath, seriesPath);
+    ReplaceFile(out, encodeHullBlock(content), before, options);
 }
 
 void dump(const std::string& file, const std::string& basePath, const std::string& seriesPath,
@@ -49,15 +49,15 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
     refuseOneFile(seriesPath, basePath, "is the same file as the other table");
     const TFileState baseBefore = StateOf(basePath);
     const TFileState seriesBefore = StateOf(seriesPath);
-    const std::string bytes = ReadWholeFile(file);
+    const std::string bytes = readWholeFile(file);
     THullBlockContent content;
     try {
-        content = DecodeHullBlock(bytes);
+        content = decodeHullBlock(bytes);
     } catch (const TBlockFormatError& e) {
         throw TSourceError(file + ": " + e.what());
     }
-    const std::string base = FormatBaseTable(content);
-    const std::string series = FormatSeriesTable(content);
+    const std::string base = formatBaseTable(content);
+    const std::string series = formatSeriesTable(content);
     ReplaceFile(basePath, base, baseBefore, options);
     ReplaceFile(seriesPath, series, seriesBefore, options);
 }
@@ -67,7 +67,7 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
 void checkAttached(const std::filesystem::path& candidate, const std::string& blockPath) {
     THullCatalogue catalogue;
     try {
-        if (LoadHullBlock(candidate, catalogue) != TLoadResult::Loaded)
+        if (loadHullBlock(candidate, catalogue) != TLoadResult::Loaded)
             throw TSourceError(blockPath + ": not a hull block");
     } catch (const TReadError& e) {
         throw TSourceError(blockPath + ": the block's records are broken: the program would " +
@@ -81,11 +81,11 @@ void checkAttached(const std::filesystem::path& candidate, const std::string& bl
 void attach(const std::string& executable, const std::string& blockPath, TReplaceOptions options) {
     refuseOneFile(executable, blockPath, "is the same file as the block");
     const TFileState before = StateOf(executable);
-    std::string bytes = ReadWholeFile(executable);
-    const std::string block = ReadWholeFile(blockPath);
-    if (FindHullBlock(block) != 0)
+    std::string bytes = readWholeFile(executable);
+    const std::string block = readWholeFile(blockPath);
+    if (findHullBlock(block) != 0)
         throw TSourceError(blockPath + ": not a hull block");
-    const std::size_t old = FindHullBlock(bytes);
+    const std::size_t old = findHullBlock(bytes);
     if (old != std::string::npos)
         bytes.resize(old);
     bytes += block;

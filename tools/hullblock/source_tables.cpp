@@ -272,7 +272,7 @@ std::string tableText(const std::string& text, const char* what) {
 
 } // namespace
 
-THullBlockContent ParseSourceTables(std::string_view baseText, std::string_view seriesText,
+THullBlockContent parseSourceTables(std::string_view baseText, std::string_view seriesText,
                                     const std::string& baseName, const std::string& seriesName) {
     THullBlockContent content;
     std::vector<std::string_view> cells;
@@ -338,7 +338,7 @@ std::string CatalogueProblem(const THullCatalogue& c) {
     return {};
 }
 
-std::string FormatBaseTable(const THullBlockContent& content) {
+std::string formatBaseTable(const THullBlockContent& content) {
     std::string out = baseHeader() + "\n";
     for (const auto& base : content.BaseHulls) {
         out += tableText(base.RaceText, "a race text");
@@ -350,7 +350,7 @@ std::string FormatBaseTable(const THullBlockContent& content) {
     return out;
 }
 
-std::string FormatSeriesTable(const THullBlockContent& content) {
+std::string formatSeriesTable(const THullBlockContent& content) {
     std::string out = seriesHeader() + "\n";
     for (const auto& series : content.Series) {
         out += tableText(series.Name, "a series name");
@@ -362,7 +362,7 @@ std::string FormatSeriesTable(const THullBlockContent& content) {
     return out;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw TSourceError(path.string() + ": cannot be opened for reading");

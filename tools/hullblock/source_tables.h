@@ -16,15 +16,15 @@ public:
 };
 
 // Parse the two tables; errors name the file, the line and what is wrong.
-THullBlockContent ParseSourceTables(std::string_view baseText, std::string_view seriesText,
+THullBlockContent parseSourceTables(std::string_view baseText, std::string_view seriesText,
                                     const std::string& baseName, const std::string& seriesName);
 
 // The first record of a loaded catalogue that the tables would refuse (a field outside what it
 // may hold, a name taken twice), named by its place; empty when there is none.
 std::string CatalogueProblem(const THullCatalogue& catalogue);
 
-// The tables in the one form ParseSourceTables reads back to the same content.
-std::string FormatBaseTable(const THullBlockContent& content);
-std::string FormatSeriesTable(const THullBlockContent& content);
+// The tables in the one form parseSourceTables reads back to the same content.
+std::string formatBaseTable(const THullBlockContent& content);
+std::string formatSeriesTable(const THullBlockContent& content);
 
-std::string ReadWholeFile(const std::filesystem::path& path);
+std::string readWholeFile(const std::filesystem::path& path);
