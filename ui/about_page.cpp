@@ -1,6 +1,7 @@
 // The About page: what the program is, the game's site and the author's address.
 #include "ui/about_page.h"
 
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
 #include "ui/pictures.h"

@@ -1,5 +1,7 @@
 // The information page: one base hull under one series.
+#include "catalogue/hull_catalogue.h"
 #include "ui/catalogue_text.h"
+#include "ui/controls.h"
 #include "ui/main_form.h"
 #include "ui/number_text.h"
 #include "ui/pictures.h"

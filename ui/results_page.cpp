@@ -1,6 +1,8 @@
 // The results page: the numbered table of hits, and the jump from a row to its hull.
+#include "catalogue/hull_search.h"
 #include "ui/application.h"
 #include "ui/catalogue_text.h"
+#include "ui/controls.h"
 #include "ui/main_form.h"
 #include "ui/results_model.h"
 

@@ -1,6 +1,7 @@
 // The search page: minimum requirements, and the search that fills the results page.
 #include "catalogue/hull_search.h"
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
 #include "ui/number_text.h"
