@@ -10,6 +10,7 @@ packages=(
     hyperfine clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64 googletest
+    xdotool x11-apps netpbm
 )
 
 missing=()
@@ -19,11 +20,29 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]})); then
-    sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+
+# scripts/cross-qt.sh takes the Qt sources through apt-get source, which needs a deb-src entry for
+# the archive the binaries come from. It goes into a file of its own: a sources folder holding the
+# deb-src entry alone would make apt-get update drop the binary lists.
+update=0
+if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            "${sudo[@]}" tee /etc/apt/sources.list.d/hullref-deb-src.sources >/dev/null
+    else
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
+            "${sudo[@]}" tee /etc/apt/sources.list.d/hullref-deb-src.list >/dev/null
     fi
+    update=1
+fi
+
+if ((${#missing[@]} || update)); then
     "${sudo[@]}" apt-get update
+fi
+if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi

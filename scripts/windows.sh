@@ -1,39 +1,263 @@
 #!/usr/bin/env bash
-# The Windows checks, run on Linux: builds the host tools (build-win/host), compiles and checks
-# data/windows/hullref.rc, cross-builds the catalogue and its tests with MinGW-w64
-# (build-win/cross) and runs them under Wine. Exits non-zero on any failure.
+# The Windows program and its checks, run on Linux. Builds the static cross Qt once
+# (scripts/cross-qt.sh), the host tools (build-win/host), then hullref.exe and its tests with
+# MinGW-w64 (build-win/cross), and runs them under Wine: the resources of hullref.exe, the
+# catalogue and window suites, and the real program on a virtual screen (it starts and paints;
+# a damaged and a short catalogue show their boxes; the links go through the shell). Pictures of
+# every page land in build-win/screenshots. --bench also times the start-up under Wine.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-build-win}"
 root=$PWD
+out=build-win
+bench=0
+case "${1:-}" in
+--bench) bench=1 ;;
+"") ;;
+*)
+    echo "usage: $0 [--bench]" >&2
+    exit 2
+    ;;
+esac
+jobs="${HULLREF_JOBS:-$(nproc)}"
+
+echo "== cross Qt"
+qt=$(bash scripts/cross-qt.sh | tail -1)
 
 echo "== host tools"
 cmake -S . -B "$out/host" -G Ninja -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/host" --target hullblock hullref_ico
-hullblock="$root/$out/host/tools/hullblock/hullblock"
-ico="$root/$out/host/data/art/hullref.ico"
-
-echo "== resources"
-c++ -std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror tests/install/res_check.cpp \
-    -o "$out/res_check"
-x86_64-w64-mingw32-windres -I "$(dirname "$ico")" -I data/windows data/windows/hullref.rc \
-    -O res -o "$out/hullref.res"
-"$out/res_check" "$out/hullref.res" 1.0.0.0
-echo "res_check: manifest, MAINICON and version record are as expected"
+cmake --build "$out/host" --parallel "$jobs" --target hullblock hullart
 
 echo "== cross build"
-cmake -S tests/install/windows -B "$out/cross" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DHULLBLOCK_EXECUTABLE="$hullblock" -DHULLREF_ICO_FILE="$ico" >/dev/null
-cmake --build "$out/cross"
+# Qt's toolchain file finds the cross Qt and loads ours; the program is stripped at its link,
+# before its block is attached.
+cmake -S . -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DHULLREF_BUILD_BENCH=OFF \
+    -DHULLBLOCK_EXECUTABLE="$root/$out/host/tools/hullblock/hullblock" \
+    -DHULLART_EXECUTABLE="$root/$out/host/tools/hullart/hullart" >/dev/null
+cmake --build "$out/cross" --parallel "$jobs"
+exe="$root/$out/cross/hullref.exe"
+tests="$root/$out/cross/tests/install/windows"
+version=$(sed -n 's/^#define HULLREF_VERSION_TEXT "\(.*\)"$/\1/p' \
+    "$out/cross/data/windows/hullref_version.h")
+echo "hullref.exe: $(stat -c %s "$exe") bytes, version $version"
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 echo "== Wine"
-# A Wine prefix of the build's own, without the prompts for Mono and Gecko.
+# A virtual screen, up before Wine's first process: Wine's desktop lives on the display that
+# process found.
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 5>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(cat "$work/display")
+export DISPLAY=":$display"
+# A Wine prefix of the build's own, without the prompts for Mono and Gecko. Variables meant for
+# the program carry the prefix WINE, which Wine takes off (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM).
 export WINEPREFIX="$root/$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Every run is bounded: a program that waits for a person (a box nobody answers) must not hang CI.
+run() {
+    local seconds=$1
+    shift
+    timeout --kill-after=10 "$seconds" wine "$@"
+}
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1
+    timeout 300 wineboot --init >/dev/null 2>&1
     wineserver --wait
 fi
-wine "$out/cross/resource_probe.exe"
-wine "$out/cross/catalogue_tests.exe" --gtest_brief=1
-wineserver --wait
+# Without Wine's own fonts the faces of dialogs fall back to a serif one: they become Liberation
+# Sans, the face the window itself takes for "MS Sans Serif". The shell opens web and mail
+# addresses with a recorder, which keeps each address as the program handed it over. No window
+# manager runs: Wine places, activates and frames the windows itself
+# (it would wait 2 s for a manager at every window that closes).
+addresses="$tests/addresses.txt"
+recorder="\"$(winpath "$tests/record_address.exe")\" %1"
+recorder=${recorder//\\/\\\\}
+recorder=${recorder//\"/\\\"}
+cat >"$work/settings.reg" <<EOF
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
+"MS Shell Dlg"="Liberation Sans"
+"MS Shell Dlg 2"="Liberation Sans"
+"Tahoma"="Liberation Sans"
+
+[HKEY_CLASSES_ROOT\\https\\shell\\open\\command]
+@="$recorder"
+
+[HKEY_CLASSES_ROOT\\mailto\\shell\\open\\command]
+@="$recorder"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Decorated"="N"
+"Managed"="N"
+EOF
+run 120 regedit "$(winpath "$work/settings.reg")"
+
+run 120 "$tests/resource_probe.exe" "$(winpath "$exe")" "$version"
+run 300 "$tests/catalogue_tests.exe" --gtest_brief=1
+
+# The window suite on the offscreen platform, as ctest runs it on Linux. There it reads its fonts
+# from a folder, Liberation Sans among them, instead of through the system. The native style draws
+# group boxes and the hot tab only on the Windows platform: the run on the screen below checks them.
+native="WindowTest.GroupBoxFramesRunThroughTheirTitlesAboveTheContent"
+native+=":WindowTest.TheTabUnderThePointerIsHighlighted:RealBoxes.*"
+echo "ui_tests, offscreen:"
+WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/liberation)" \
+    run 300 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="-$native"
+
+# Again on the Windows platform, on the virtual screen, with the native style and the system's
+# fonts as a player has them, and on a screen of double density. The real boxes run in a process
+# of their own: once a test has run the event loop to its end (a damaged block's exit), a later
+# modal box under Windows ends before it is shown.
+echo "ui_tests, on the screen:"
+run 300 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="-RealBoxes.*"
+run 120 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="RealBoxes.*"
+WINEQT_SCALE_FACTOR=2 run 300 "$tests/ui_tests.exe" --gtest_brief=1 \
+    --gtest_filter="$(cat "$tests/density_tests.txt")"
+
+caption="Кварцелинтовен - типы кораблей"
+title="Кварцелинтовен - типы корпусов"
+shots="$root/$out/screenshots"
+rm -rf "$shots"
+mkdir -p "$shots"
+
+# Waits for a top-level window of this name and prints its id.
+window() {
+    timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
+}
+
+# Saves the screen's part under a window as a PNG.
+shot() {
+    local id=$1 file=$2 x y w h
+    read -r x y w h < <(xdotool getwindowgeometry --shell "$id" |
+        awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }')
+    xwd -root -silent | xwdtopnm 2>/dev/null |
+        pnmcut -left "$x" -top "$y" -width "$w" -height "$h" | pnmtopng >"$file"
+}
+
+# Colours in a PNG: a painted window has many, an empty one few.
+colours() { pngtopnm "$1" | ppmhist -noheader | wc -l; }
+
+# The text that a message box copies on Ctrl+C: caption, text and buttons.
+box_text() {
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.5
+    run 60 "$tests/clipboard_text.exe" | tr -d '\r'
+}
+
+# Waits until the recorder holds this many addresses.
+recorded() {
+    for _ in $(seq 100); do
+        [ -f "$addresses" ] && [ "$(wc -l <"$addresses")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+fail() {
+    echo "windows.sh: $*" >&2
+    exit 1
+}
+
+# It starts and paints; the links reach the shell with their addresses.
+rm -f "$addresses"
+run 120 "$exe" &
+program=$!
+id=$(window "$caption") || fail "the window did not appear"
+sleep 1
+shot "$id" "$shots/window.png"
+n=$(colours "$shots/window.png")
+[ "$n" -ge 16 ] || fail "the window shows $n colours: not painted"
+echo "the window appeared and painted ($n colours)"
+# To the About page, then each link by the keyboard. The started program takes the activation,
+# as a browser would; a click on the page's empty part gives it back.
+xdotool key ctrl+shift+Tab
+sleep 0.5
+xdotool key Tab Return
+recorded 1 || fail "the game's title opened nothing"
+sleep 1
+xdotool mousemove --window "$id" 100 150 click 1
+sleep 0.5
+xdotool key Tab Return
+recorded 2 || fail "the credit line opened nothing"
+printf '%s\n' "https://quarzelinthoven.example.org/" \
+    'mailto:hullref-author@example.org?subject="Quarzelinthoven"' >"$work/addresses.expected"
+diff -u "$work/addresses.expected" "$addresses" || fail "the links reached the shell otherwise"
+echo "both links went through ShellExecuteA with their addresses"
+sleep 1
+xdotool mousemove --window "$id" 100 150 click 1 sleep 0.5 key alt+F4
+wait "$program" || fail "closing the window ended the program with $?"
+
+# A copy with a damaged block shows its box and ends with 1.
+size=$(stat -c %s "$exe")
+trailer=$(od -An -tu4 -j $((size - 4)) -N4 "$exe" | tr -d ' ')
+cp "$exe" "$work/damaged.exe"
+printf 'X' | dd of="$work/damaged.exe" bs=1 seek=$((size - trailer)) conv=notrunc status=none
+run 120 "$work/damaged.exe" &
+program=$!
+id=$(window Error) || fail "the damaged copy showed no box"
+shot "$id" "$shots/damaged.png"
+box=$(box_text)
+expected=$(printf '%s\n' --------------------------- Error --------------------------- \
+    "Файл повреждён" --------------------------- "&Abort   " ---------------------------)
+[ "$box" = "$expected" ] || fail "the damaged copy's box reads:"$'\n'"$box"
+xdotool key Return
+status=0
+wait "$program" || status=$?
+[ "$status" = 1 ] || fail "the damaged copy ended with $status, not 1"
+echo "a damaged block: its box, then the end with 1"
+
+# A copy whose trailer is 4 reads beyond its end: the error box, then the window.
+cp "$exe" "$work/short.exe"
+printf '\004\000\000\000' | dd of="$work/short.exe" bs=1 seek=$((size - 4)) conv=notrunc status=none
+run 120 "$work/short.exe" &
+program=$!
+id=$(window "$title") || fail "the short copy showed no box"
+shot "$id" "$shots/read-error.png"
+box=$(box_text)
+expected=$(printf '%s\n' --------------------------- "$title" --------------------------- \
+    "Read beyond end of file." --------------------------- "OK   " ---------------------------)
+[ "$box" = "$expected" ] || fail "the short copy's box reads:"$'\n'"$box"
+xdotool key Return
+id=$(window "$caption") || fail "the short copy's window did not follow its box"
+sleep 1
+shot "$id" "$shots/read-error-window.png"
+xdotool key alt+F4
+wait "$program" || fail "the short copy ended with $?"
+echo "trailer 4: \"Read beyond end of file.\" captioned \"$title\", then the window"
+
+# Every page, as the native style draws it under Wine.
+run 120 "$tests/ui_screenshots.exe" "$(winpath "$shots")"
+ls "$shots"
+
+if ((bench)); then
+    echo "== start-up under Wine"
+    # The whole process, from Wine's start to the end after the first paint. Wine's server is up
+    # already and stays up between runs, as on a desktop where Wine is in use.
+    hyperfine -N --style none --warmup 3 --runs 20 --export-csv "$work/startup.csv" \
+        "wine $tests/bench_startup_window.exe" "wine $tests/bench_startup_text_floor.exe" \
+        "wine $tests/bench_startup_floor.exe" >&2
+    median() { awk -F, -v row="$1" 'NR == row { print $4 }' "$work/startup.csv"; }
+    ours=$(median 2)
+    for floor in "3 text window" "4 bare window"; do
+        awk -v a="$ours" -v b="$(median "${floor%% *}")" -v name="${floor#* }" 'BEGIN {
+            printf "| hullref.exe under Wine: start-up to the first painted window and out, whole process (median; floor: %s) | %.1f ms | %.1f ms | %.2fx | – |\n",
+                   name, a * 1e3, b * 1e3, a / b }'
+    done
+fi

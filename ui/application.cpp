@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLibraryInfo>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -55,6 +56,20 @@ QString qtTranslationsFile() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
 }
 
+#ifdef _WIN32
+// The native style, with the results table's titles 2 pixels from their cells' edges as the
+// grid of the design draws them: its 4 would clip "Артефакты" in its 64-pixel column.
+class TNativeStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_HeaderMargin)
+            return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+#endif
+
 } // namespace
 
 TDisplayCheck::TDisplayCheck(const char* program) {
@@ -74,6 +89,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The window is laid out in fixed pixels; a desktop style with larger metrics would clip
     // captions, so every desktop gets the one style the layout is checked against.
     setStyle(new TWindowStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+#else
+    setStyle(new TNativeStyle);
 #endif
     // A missing file leaves Qt's texts in English; the program runs on all the same.
     if (m_qtTranslator.load(qtTranslationsFile()))

@@ -8,8 +8,9 @@
 #include <QWindow>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h> // after windows.h, whose types it uses
 #endif
 
 namespace desktop {
@@ -51,6 +52,9 @@ protected:
 
 private:
     QMargins knownFrameMargins() const {
+        // Windows frames a window as it is created; X11 only once it is shown.
+        if (windowHandle() && !windowHandle()->frameMargins().isNull())
+            return windowHandle()->frameMargins();
         for (const QWindow* window : QGuiApplication::topLevelWindows()) {
             if (window->isVisible() && window != windowHandle() && !window->frameMargins().isNull())
                 return window->frameMargins();

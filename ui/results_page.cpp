@@ -45,8 +45,10 @@ void TMainForm::buildResultsPage() {
     SearchResults->setWordWrap(false);
     SearchResults->verticalHeader()->hide();
     SearchResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SearchResults->verticalHeader()->setDefaultSectionSize(18);
+    // The minimum first: the default is clamped to it, and a style with a larger one (the native
+    // Windows style) would otherwise win.
     SearchResults->verticalHeader()->setMinimumSectionSize(18);
+    SearchResults->verticalHeader()->setDefaultSectionSize(18);
     QHeaderView* header = SearchResults->horizontalHeader();
     header->setSectionsClickable(false);
     header->setHighlightSections(false);

@@ -1,9 +1,11 @@
-// Reads the resources compiled into its own file back through the Windows API, as Explorer
-// and the loader do. Prints each fault and exits 1 if there was any.
+// Reads the resources of a program back through the Windows API, as Explorer and the loader do.
+// Usage: resource_probe PROGRAM VERSION (four numbers, such as 1.0.0.0). Prints each fault and
+// exits 1 if there was any.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,19 @@ void expect(bool ok, const char* text) {
 
 } // namespace
 
-int main() {
-    wchar_t path[MAX_PATH];
-    expect(::GetModuleFileNameW(nullptr, path, MAX_PATH) > 0, "no own path");
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) {
+        std::fputs("usage: resource_probe PROGRAM VERSION\n", stderr);
+        return 2;
+    }
+    const wchar_t* path = argv[1];
+    const std::wstring version = argv[2];
+    unsigned parts[4] = {};
+    if (std::swscanf(version.c_str(), L"%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]) !=
+        4) {
+        std::fputs("resource_probe: the version is not four numbers\n", stderr);
+        return 2;
+    }
 
     DWORD ignored = 0;
     std::vector<char> info(::GetFileVersionInfoSizeW(path, &ignored));
@@ -36,8 +48,12 @@ int main() {
     if (::VerQueryValueW(info.data(), L"\\", &value, &length) &&
         length >= sizeof(VS_FIXEDFILEINFO)) {
         const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-        expect(fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0,
-               "the file version is not 1.0.0.0");
+        expect(fixed->dwFileVersionMS == (parts[0] << 16 | parts[1]) &&
+                   fixed->dwFileVersionLS == (parts[2] << 16 | parts[3]),
+               "the file version is not the one given");
+        expect(fixed->dwProductVersionMS == fixed->dwFileVersionMS &&
+                   fixed->dwProductVersionLS == fixed->dwFileVersionLS,
+               "the product version differs from the file version");
         expect(fixed->dwFileOS == VOS__WINDOWS32 && fixed->dwFileType == VFT_APP,
                "not an application for 32/64-bit Windows");
     } else {
@@ -49,10 +65,15 @@ int main() {
            "the translation is not Russian, code page 1251");
     expect(::VerQueryValueW(info.data(), L"\\StringFileInfo\\041904E3\\FileVersion", &value,
                             &length) &&
-               std::wstring(static_cast<const wchar_t*>(value)) == L"1.0.0.0",
-           "the string table's FileVersion is not 1.0.0.0");
+               std::wstring(static_cast<const wchar_t*>(value)) == version,
+           "the string table's FileVersion is not the one given");
 
-    const HINSTANCE self = ::GetModuleHandleW(nullptr);
+    // Loaded as an image so that its icons load as they would from the running program.
+    const HMODULE self = ::LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!self) {
+        expect(false, "the program does not load as a resource image");
+        return 1;
+    }
     for (int size : {16, 32, 48})
         expect(::LoadImageW(self, L"MAINICON", IMAGE_ICON, size, size, 0) != nullptr,
                "MAINICON does not load");
@@ -65,6 +86,7 @@ int main() {
     expect(xml.find("Microsoft.Windows.Common-Controls") != std::string::npos,
            "the manifest does not ask for the common controls");
 
+    ::FreeLibrary(self);
     if (faults == 0)
         std::puts("resource_probe: version record, MAINICON and manifest load");
     return faults ? 1 : 0;

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds a static Qt for 64-bit Windows from Debian's own qt6-base source with the MinGW-w64
+# compilers of cmake/mingw-w64.cmake, and prints the folder it is installed in (last line).
+# The installed Qt is kept in a cache outside the checkout (HULLREF_CROSS_QT_CACHE), one folder per
+# key: the source version, the configure line, the toolchain file and the compiler. A kept folder
+# is reused as it is; otherwise the build takes about 2,800 CPU-seconds and 2.2 GB of scratch space,
+# removed after the install. HULLREF_JOBS sets the parallel jobs (default: every core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+cache="${HULLREF_CROSS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hullref/cross-qt}"
+jobs="${HULLREF_JOBS:-$(nproc)}"
+toolchain="$root/cmake/mingw-w64.cmake"
+
+# The source version apt would fetch now; needs the deb-src entry of scripts/setup.sh.
+version=$(apt-get source --print-uris qt6-base 2>/dev/null |
+    sed -n 's/^.* qt6-base_\([^ ]*\)\.dsc .*$/\1/p' | head -1)
+if [ -z "$version" ]; then
+    echo "cross-qt: apt-get source knows no qt6-base; run scripts/setup.sh" >&2
+    exit 1
+fi
+
+# Only what a Widgets program needs, with the libraries bundled so the .exe needs no DLLs.
+# The Debian tarball lacks src/3rdparty/wintab (no tablet events); INPUT_opengl=no also turns off
+# dynamic GL, which FEATURE_opengl=OFF alone leaves on; directwrite3 without direct2d leaves its
+# font database undefined at link.
+configure=(
+    -G Ninja
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_opengl=OFF
+    -DINPUT_opengl=no
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_doubleconversion=OFF
+)
+compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion; x86_64-w64-mingw32-g++-posix --version |
+    head -1; dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev 2>/dev/null || true)
+key=$( {
+    echo "$version"
+    printf '%s\n' "${configure[@]}"
+    cat "$toolchain"
+    echo "$compiler"
+} | sha256sum | cut -c1-16)
+prefix="$cache/qt-$version-$key"
+
+# The stamp is written last, so an interrupted build is never taken for a kept one.
+if [ -f "$prefix/.complete" ]; then
+    echo "cross-qt: kept build $prefix" >&2
+    echo "$prefix"
+    exit 0
+fi
+
+echo "cross-qt: building qt6-base $version for Windows into $prefix ($jobs jobs)" >&2
+mkdir -p "$cache"
+rm -rf "$prefix"
+work=$(mktemp -d "$cache/build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1)
+src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+cmake -S "$src" -B "$work/build" "${configure[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/configure.log" 2>&1 ||
+    {
+        tail -40 "$work/configure.log" >&2
+        exit 1
+    }
+cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    {
+        grep -B2 -A12 -m3 'FAILED\|error:' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2
+        exit 1
+    }
+cmake --install "$work/build" >/dev/null
+touch "$prefix/.complete"
+echo "$prefix"

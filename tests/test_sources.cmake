@@ -1,0 +1,28 @@
+# The sources of the test programs that both the Linux build (tests/CMakeLists.txt) and the
+# Windows build (tests/install/windows) make, and the window tests run again at double density.
+set(HULLREF_TEST_SUPPORT_SOURCES
+    support/block_fixture.cpp
+    support/child_process.cpp
+    support/minimum_model.cpp)
+set(HULLREF_CATALOGUE_TEST_SOURCES
+    catalogue/block_reader_test.cpp
+    catalogue/cp1251_test.cpp
+    catalogue/description_claims_test.cpp
+    catalogue/rules_test.cpp
+    catalogue/search_test.cpp
+    catalogue/shipped_catalogue_test.cpp)
+set(HULLREF_UI_TEST_SOURCES
+    ui/ui_test_main.cpp
+    ui/accessibility_test.cpp
+    ui/catalogue_text_test.cpp
+    ui/desktop_test.cpp
+    ui/look_test.cpp
+    ui/search_test.cpp
+    ui/window_test.cpp)
+foreach(list HULLREF_TEST_SUPPORT_SOURCES HULLREF_CATALOGUE_TEST_SOURCES HULLREF_UI_TEST_SOURCES)
+    list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+endforeach()
+set(HULLREF_UI_DENSITY_TESTS
+    WindowTest.PicturesAreDrawnFromSourcesOfTheScreensDensity
+    WindowTest.GroupBoxFramesRunThroughTheirTitlesAboveTheContent)
+list(JOIN HULLREF_UI_DENSITY_TESTS : HULLREF_UI_DENSITY_FILTER)
