@@ -69,20 +69,25 @@ start_display() {
 # catalogue opens a message box with another title instead. Fails if the program ends or
 # writes to its error output. The wait is for a window at all: its length decides nothing.
 first_window_title() {
-    local program=$1 log tries=0 pid windows
+    local program=$1 log tries=0 pid windows id
     WindowTitle=""
     log=$(mktemp "$Temp/stderr-XXXXXX")
     QT_QPA_PLATFORM=xcb "$program" 2>"$log" &
     pid=$!
     Pids+=("$pid")
-    # Top-level windows of the program carry its class; Qt's helper windows carry none.
+    # Top-level windows of the program carry its class; Qt's helper windows carry none. Only a
+    # mapped one counts: until Qt has set its title, a new window is named after the program.
     while [ -z "$WindowTitle" ]; do
         kill -0 "$pid" 2>/dev/null || fail "$program ended: $(cat "$log")"
         ((++tries < 600)) || fail "$program opened no window"
         sleep 0.1
         windows=$(xwininfo -root -children)
-        WindowTitle=$(sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("[^"]*" "hullref").*/\1/p' <<<"$windows" |
-            sed -n 1p)
+        while read -r id; do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                WindowTitle=$(sed -n "s/^ *$id \"\(.*\)\": (.*/\1/p" <<<"$windows")
+                break
+            fi
+        done < <(sed -n 's/^ *\(0x[0-9a-f]*\) ".*": ("[^"]*" "hullref").*/\1/p' <<<"$windows")
     done
     kill -0 "$pid" 2>/dev/null || fail "$program ended: $(cat "$log")"
     kill "$pid"
