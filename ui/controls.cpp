@@ -250,6 +250,36 @@ void TLabeledEdit::focusOutEvent(QFocusEvent* event) {
 
 TResultsGrid::TResultsGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->viewport()->installEventFilter(this);
+    // A header measures every title in bold as soon as it has a model; a table that is not on
+    // screen has its header measured when it first shows, or when a screen reader comes.
+    if (!QAccessible::isActive()) {
+        m_headerWaiting = true;
+        horizontalHeader()->hide();
+        QAccessible::installActivationObserver(this);
+    }
+}
+
+TResultsGrid::~TResultsGrid() {
+    if (m_headerWaiting)
+        QAccessible::removeActivationObserver(this);
+}
+
+void TResultsGrid::revealHeader() {
+    if (!m_headerWaiting)
+        return;
+    m_headerWaiting = false;
+    QAccessible::removeActivationObserver(this);
+    horizontalHeader()->show();
+}
+
+void TResultsGrid::accessibilityActiveChanged(bool active) {
+    if (active)
+        revealHeader();
+}
+
+void TResultsGrid::showEvent(QShowEvent* event) {
+    revealHeader();
+    QTableView::showEvent(event);
 }
 
 bool TResultsGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,10 +138,11 @@ private:
 
 // The string grid of the results page: the current row opens on a double-click anywhere on
 // the table (header and blank area included) and on Enter.
-class TResultsGrid : public QTableView {
+class TResultsGrid : public QTableView, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     explicit TResultsGrid(QWidget* parent);
+    ~TResultsGrid() override;
 
     // The current row, tab-separated under the column names, as users of tables expect.
     QString currentRowText() const;
@@ -156,8 +158,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+
+private:
+    void accessibilityActiveChanged(bool active) override;
+    void revealHeader();
+
+    bool m_headerWaiting = false;
 };
 
 // The character a key event stands for, as a character-based key handler sees it: the typed

@@ -35,6 +35,8 @@ void TMainForm::buildResultsPage() {
 
     SearchResultsModel = new TResultsModel(Catalogue, SearchHits, this);
     SearchResults = new TResultsGrid(TabResults);
+    // Hidden before the model comes, so that the numbers are never measured.
+    SearchResults->verticalHeader()->hide();
     SearchResults->setModel(SearchResultsModel);
     SearchResults->setAccessibleName(QStringLiteral("Результаты поиска"));
     SearchResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,7 +45,6 @@ void TMainForm::buildResultsPage() {
     SearchResults->setTabKeyNavigation(true);
     SearchResults->setShowGrid(true);
     SearchResults->setWordWrap(false);
-    SearchResults->verticalHeader()->hide();
     SearchResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The minimum first: the default is clamped to it, and a style with a larger one (the native
     // Windows style) would otherwise win.

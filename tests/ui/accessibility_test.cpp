@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -374,3 +375,22 @@ TEST_F(WindowTest, MainWindowIsAWindowToScreenReaders) {
 }
 
 } // namespace
+
+// The results table waits for its first show to lay out its header; a screen reader that comes
+// while it has never shown finds the column titles all the same.
+TEST_F(WindowTest, NeverShownResultsTableReadsItsTitlesToAScreenReader) {
+    TMainForm& form = openShown();
+    QAccessible::setActive(true);
+    QAccessibleInterface* table = accessible(form.SearchResults);
+    ASSERT_TRUE(table);
+    QStringList titles;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* cell = table->child(i);
+        if (cell && cell->role() == QAccessible::ColumnHeader)
+            titles << cell->text(QAccessible::Name);
+    }
+    QAccessible::setActive(false);
+    EXPECT_EQ(titles.join(QLatin1Char('|')),
+              QStringLiteral("№|Раса|Корпус|Серия|Оружие|Артефакты"));
+    EXPECT_FALSE(form.SearchResults->horizontalHeader()->isHidden());
+}
