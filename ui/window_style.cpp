@@ -39,13 +39,14 @@ QRect TWindowStyle::subControlRect(ComplexControl control, const QStyleOptionCom
         return QProxyStyle::subControlRect(control, option, subControl, widget);
 
     const int textHeight = box->fontMetrics.height();
-    const QRect label(
-        TitleIndent, 0,
-        box->text.isEmpty() ? 0 : box->fontMetrics.horizontalAdvance(box->text) + 2 * TitlePadding,
-        textHeight);
     switch (subControl) {
-    case SC_GroupBoxLabel:
-        return visualRect(box->direction, box->rect, label);
+    case SC_GroupBoxLabel: {
+        // Only the caption's own rectangle needs its width: measuring it shapes the text.
+        const int width = box->text.isEmpty()
+                              ? 0
+                              : box->fontMetrics.horizontalAdvance(box->text) + 2 * TitlePadding;
+        return visualRect(box->direction, box->rect, QRect(TitleIndent, 0, width, textHeight));
+    }
     case SC_GroupBoxFrame:
         return box->rect.adjusted(0, box->text.isEmpty() ? 0 : textHeight / 2, 0, 0);
     case SC_GroupBoxContents:
