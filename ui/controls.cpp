@@ -193,12 +193,34 @@ QWidget* firstControlOf(QWidget* page) {
     return nullptr;
 }
 
+void fitToText(QLabel* label) {
+    const QString text = label->text();
+    // What QLabel measures for one line of plain text in a frameless label without indent;
+    // anything else takes QLabel's own way.
+    if (label->textFormat() != Qt::PlainText || label->wordWrap() || label->frameWidth() != 0 ||
+        label->indent() > 0 || text.contains(u'&') || text.contains(u'\n') ||
+        !label->pixmap().isNull()) {
+        label->adjustSize();
+        return;
+    }
+    label->ensurePolished();
+    const int extra = 2 * label->margin();
+    const QMargins margins = label->contentsMargins();
+    const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment()) &
+                          ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const int room = 2000 - extra - margins.left() - margins.right();
+    const QRect box = label->fontMetrics().boundingRect(0, 0, room, 2000, flags, text);
+    const QSize size(box.width() + extra + margins.left() + margins.right(),
+                     box.height() + extra + margins.top() + margins.bottom());
+    label->resize(size.expandedTo(label->minimumSize()).boundedTo(label->maximumSize()));
+}
+
 TLabeledEdit::TLabeledEdit(const QString& caption, QWidget* parent)
     : QLineEdit(parent), EditLabel(new TClickLabel(caption, parent)) {
     EditLabel->setTextFormat(Qt::PlainText);
     EditLabel->setBuddy(this);
     setAccessibleName(caption); // screen readers name the field by its caption
-    EditLabel->adjustSize();
+    fitToText(EditLabel);
 }
 
 void TLabeledEdit::setGeometry(int left, int top, int width, int height) {

@@ -107,6 +107,10 @@ private:
     bool m_focusWasOnLeaving = false;
 };
 
+// Sizes a label to its text as QLabel::adjustSize() does, laying a single line of plain text out
+// once where QLabel's own size hint lays it out three times.
+void fitToText(QLabel* label);
+
 // The first control of a page in tab order that can take the focus, or null.
 QWidget* firstControlOf(QWidget* page);
 

@@ -42,7 +42,7 @@ QLabel* percentSign(QWidget* parent, int x, int y) {
     auto* label = new QLabel(QStringLiteral("%"), parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(x, y, 8, 13);
-    label->adjustSize(); // labels size themselves to their text, so the sign is never cut
+    fitToText(label); // labels size themselves to their text, so the sign is never cut
     return label;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -172,3 +173,49 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
 }
 
 } // namespace
+
+// A label fitted to its text takes the size QLabel itself asks for, whatever its margins and
+// alignment, and one that QLabel lays out otherwise (mnemonic, wrapped, rich) too.
+TEST_F(WindowTest, FittedLabelsTakeTheSizeQLabelAsksFor) {
+    TMainForm& form = openShown();
+    struct TCase {
+        QString Text;
+        int Margin;
+        QMargins Contents;
+        Qt::Alignment Alignment;
+        Qt::TextFormat Format;
+        bool Wrap;
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const TCase cases[] = {
+        {QStringLiteral("Оружие"), 0, {}, left, Qt::PlainText, false},
+        {QStringLiteral("%"), 0, {}, left, Qt::PlainText, false},
+        {QStringLiteral("Вероятность появления"),
+         2,
+         {1, 2, 3, 4},
+         Qt::AlignRight | Qt::AlignTop,
+         Qt::PlainText,
+         false},
+        {QStringLiteral("Казённые верфи Трантболл"), 0, {}, Qt::AlignCenter, Qt::PlainText, false},
+        {QStringLiteral("&Оружие"), 0, {}, left, Qt::PlainText, false},
+        {QStringLiteral("Оружие, не меньше"), 0, {}, left, Qt::PlainText, true},
+        {QStringLiteral("<b>Цена</b>"), 0, {}, left, Qt::RichText, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        QLabel fitted(c.Text, form.TabInfo);
+        QLabel own(c.Text, form.TabInfo);
+        for (QLabel* label : {&fitted, &own}) {
+            label->setMargin(c.Margin);
+            label->setContentsMargins(c.Contents);
+            label->setAlignment(c.Alignment);
+            label->setTextFormat(c.Format);
+            label->setWordWrap(c.Wrap);
+            label->setBuddy(form.eWeapons);
+            label->setGeometry(3, 3, 7, 7);
+        }
+        fitToText(&fitted);
+        own.adjustSize();
+        EXPECT_EQ(fitted.size(), own.size());
+    }
+}
