@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTabBar>
+#include <algorithm>
 
 char16_t keyCharacter(const QKeyEvent* event) {
     switch (event->key()) {
@@ -327,6 +328,40 @@ QItemSelectionModel::SelectionFlags TResultsGrid::selectionCommand(const QModelI
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
     return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void TResultsGrid::setSelectionModel(QItemSelectionModel* selection) {
+    QTableView::setSelectionModel(selection);
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) { keepCurrentRowSelected(selected); });
+}
+
+void TResultsGrid::keepCurrentRowSelected(const QItemSelection& selected) {
+    // A screen reader selects through the table's interface, past the view's own commands, and
+    // that leaves the current row where it was: the row it selects becomes current, as a click's
+    // would, and the current row stays the one row selected.
+    if (m_keepingCurrent || !model())
+        return;
+    const QModelIndex current = currentIndex();
+    int row = current.row();
+    for (const QModelIndex& index : selected.indexes()) {
+        if (index.row() != current.row()) {
+            row = index.row();
+            break;
+        }
+    }
+    const QModelIndexList shown = selectionModel()->selectedIndexes();
+    const bool whole = row == current.row() && shown.size() == model()->columnCount() &&
+                       std::all_of(shown.cbegin(), shown.cend(), [&](const QModelIndex& index) {
+                           return index.row() == current.row();
+                       });
+    if (row < 0 || whole)
+        return;
+    m_keepingCurrent = true;
+    selectionModel()->setCurrentIndex(model()->index(row, std::max(current.column(), 0)),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+    m_keepingCurrent = false;
 }
 
 void TResultsGrid::widenColumnToFit(int column, int row) {

@@ -152,6 +152,7 @@ public:
     QString currentRowText() const;
     // Wider only, so a width the user dragged stays while the cell's text fits it.
     void widenColumnToFit(int column, int row);
+    void setSelectionModel(QItemSelectionModel* selection) override;
 
     TKeyPressHandler OnKeyPress;
 
@@ -169,8 +170,10 @@ protected:
 private:
     void accessibilityActiveChanged(bool active) override;
     void revealHeader();
+    void keepCurrentRowSelected(const QItemSelection& selected);
 
     bool m_headerWaiting = false;
+    bool m_keepingCurrent = false;
 };
 
 // The character a key event stands for, as a character-based key handler sees it: the typed

@@ -2,6 +2,7 @@
 
 #include "ui/results_model.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -529,6 +530,17 @@ TEST_P(ResultsSelection, AlwaysShowsTheCurrentRow) {
         EXPECT_EQ(index.row() + 1, GetParam().Current);
 }
 
+QAccessibleTableInterface* tableOf(TMainForm& form) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form.SearchResults);
+    return table ? table->tableInterface() : nullptr;
+}
+
+void toggleCell(TMainForm& form, int row, int column) {
+    QAccessibleInterface* cell = tableOf(form)->cellAt(row, column);
+    ASSERT_TRUE(cell && cell->actionInterface());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
 QPoint belowTheRows(const TMainForm& form) {
     return {50, form.SearchResults->viewport()->height() - 5};
 }
@@ -575,7 +587,14 @@ INSTANTIATE_TEST_SUITE_P(
                            QApplication::sendEvent(cells, &move);
                            QTest::mouseRelease(cells, Qt::LeftButton, {}, belowTheRows(f));
                        },
-                       1}),
+                       1},
+        // A screen reader selects through the table's interface, past the view's commands.
+        TSelectionCase{"ScreenReaderSelectsAnotherRow",
+                       [](TMainForm& f) { tableOf(f)->selectRow(2); }, 3},
+        TSelectionCase{"ScreenReaderTogglesACellOfAnotherRow",
+                       [](TMainForm& f) { toggleCell(f, 3, 1); }, 4},
+        TSelectionCase{"ScreenReaderTogglesACellOfTheCurrentRow",
+                       [](TMainForm& f) { toggleCell(f, 1, 2); }, 2}),
     [](const auto& info) { return info.param.Name; });
 
 // The row numbers show whole at the format's limit of series, each hull a hit: the number
