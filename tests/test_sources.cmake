@@ -26,3 +26,9 @@ set(HULLREF_UI_DENSITY_TESTS
     WindowTest.PicturesAreDrawnFromSourcesOfTheScreensDensity
     WindowTest.GroupBoxFramesRunThroughTheirTitlesAboveTheContent)
 list(JOIN HULLREF_UI_DENSITY_TESTS : HULLREF_UI_DENSITY_FILTER)
+# What the About picture shows, as its artwork describes it: the window names the picture so.
+set(HULLREF_ABOUT_ART ${CMAKE_CURRENT_LIST_DIR}/../data/art/about.svg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HULLREF_ABOUT_ART})
+file(READ ${HULLREF_ABOUT_ART} HULLREF_ABOUT_SVG)
+string(REGEX MATCH "<desc>([^<]*)</desc>" HULLREF_ABOUT_DESC "${HULLREF_ABOUT_SVG}")
+set(HULLREF_UI_TEST_DEFINITIONS "ABOUT_ART_DESCRIPTION=\"${CMAKE_MATCH_1}\"")

@@ -58,7 +58,7 @@ void TMainForm::buildAboutPage() {
 
     Image2 = new QLabel(TabAbout);
     Image2->setGeometry(292, 152, 100, 100);
-    Image2->setAccessibleName(QStringLiteral("Корабль над планетой"));
+    Image2->setAccessibleName(QStringLiteral("Рейнджеры пяти рас в строю")); // as about.svg says
 
     Label6 = new TLinkLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
     Label6->setTextFormat(Qt::PlainText);

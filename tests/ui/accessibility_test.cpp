@@ -366,6 +366,20 @@ TEST_F(WindowTest, AboutLinksArePressableLinks) {
     EXPECT_EQ(accessible(form.Label4)->role(), QAccessible::StaticText) << "only the links";
 }
 
+// A screen reader names the About picture by what its artwork says it shows, so that a redrawn
+// picture is not read out by its old name.
+TEST_F(WindowTest, AboutPictureIsNamedAsItsArtworkDescribesIt) {
+    const QString described = QString::fromUtf8(ABOUT_ART_DESCRIPTION);
+    ASSERT_FALSE(described.isEmpty()) << "about.svg describes its picture in <desc>";
+
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabAbout);
+    QAccessibleInterface* a = accessible(form.Image2);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::Graphic);
+    EXPECT_EQ(a->text(QAccessible::Name), described);
+}
+
 TEST_F(WindowTest, MainWindowIsAWindowToScreenReaders) {
     TMainForm& form = open();
     QAccessibleInterface* a = accessible(&form);
