@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -38,7 +40,20 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // sizes the box to its text and buttons
         m_margins = knownFrameMargins();
+        fitCaption(m_margins);
         centre(m_margins);
+    }
+    // The message box sizes itself again on every layout request, as Windows brings one after
+    // the box is shown, and would cut its caption short again and stand off centre.
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible()) {
+            const QMargins frame =
+                m_framed && windowHandle() ? windowHandle()->frameMargins() : m_margins;
+            fitCaption(frame);
+            centre(frame);
+        }
+        return handled;
     }
     void paintEvent(QPaintEvent* event) override {
         QMessageBox::paintEvent(event);
@@ -46,8 +61,10 @@ protected:
             return;
         m_framed = true;
         const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        if (frame != m_margins)
+        if (frame != m_margins) {
+            fitCaption(frame);
             centre(frame);
+        }
     }
 
 private:
@@ -60,6 +77,19 @@ private:
                 return window->frameMargins();
         }
         return {};
+    }
+    // Qt leaves room for the caption and 50 pixels, and a title bar's icon and buttons take more:
+    // the caption, the application's title on an error box, would show cut short. As wide as
+    // the caption in a bold title face and five title-bar heights for the icon and the buttons.
+    void fitCaption(const QMargins& frame) {
+        QFont face = QApplication::font("QMdiSubWindowTitleBar");
+        face.setBold(true);
+        const QFontMetrics metrics(face);
+        // A frame that has no title bar of its own still leaves room for the title's text.
+        const int bar = std::max(frame.top(), metrics.height() + 8);
+        const int needed = metrics.horizontalAdvance(windowTitle()) + 5 * bar;
+        if (width() < needed)
+            setFixedSize(needed, height());
     }
     void centre(const QMargins& frame) {
         const QWidget* active = QApplication::activeWindow();

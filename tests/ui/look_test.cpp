@@ -3,9 +3,11 @@
 #include "tests/ui/window_fixture.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionGroupBox>
@@ -115,6 +117,7 @@ protected:
     struct TShown {
         QRect Frame;
         QRect Screen;
+        QString Caption;
         QString Text;
         QStringList Buttons;
     };
@@ -127,11 +130,18 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
+            // Where it stands once what its showing brought has been handled too.
+            if (box != m_seen) {
+                m_seen = box;
+                m_ticks = 0;
+            }
+            if (++m_ticks < 4)
+                return;
             QStringList buttons;
             for (const QAbstractButton* button : box->buttons())
                 buttons << button->text();
-            Shown.push_back(
-                {box->frameGeometry(), box->screen()->availableGeometry(), box->text(), buttons});
+            Shown.push_back({box->frameGeometry(), box->screen()->availableGeometry(),
+                             box->windowTitle(), box->text(), buttons});
             box->buttons().front()->click();
         });
         m_closer.start();
@@ -141,6 +151,8 @@ protected:
 
 private:
     QTimer m_closer;
+    QPointer<QMessageBox> m_seen;
+    int m_ticks = 0;
 };
 
 TEST_F(RealBoxes, StandCentredOnTheScreen) {
@@ -168,6 +180,14 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
 
         EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
         EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+
+        // The caption shows whole beside a title bar's icon and three buttons, each at least as
+        // wide as a line of the title's text is high.
+        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        EXPECT_GE(box.Frame.width(), metrics.horizontalAdvance(box.Caption) + 4 * metrics.height())
+            << box.Caption.toStdString();
     }
     QApplication::exec(); // the damaged block's end request, still pending
 }
