@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <algorithm>
 
@@ -98,9 +99,27 @@ TReadOnlyCheckBox::TReadOnlyCheckBox(const QString& caption, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+// The tab row marks the current tab whenever it has the focus, as the designed platform does,
+// not only after a focus move by the keyboard: at start the focus is on the tab row.
+class TPageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
+        QTabBar::initStyleOption(option, tabIndex);
+        if (option->state & QStyle::State_HasFocus)
+            option->state |= QStyle::State_KeyboardFocusChange;
+    }
+};
+
+} // namespace
+
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
     // Connected ahead of the tab widget's own switch, so that it still sees the page left.
-    auto* bar = new QTabBar(this);
+    auto* bar = new TPageTabBar(this);
     connect(bar, &QTabBar::currentChanged, this, &TPageControl::pageLeaving);
     setTabBar(bar);
     connect(this, &QTabWidget::currentChanged, this, &TPageControl::pageShown);

@@ -78,6 +78,31 @@ TEST_F(WindowTest, TheTabUnderThePointerIsHighlighted) {
     EXPECT_EQ(awayAgain, away) << "the highlight goes with the pointer";
 }
 
+// At start the focus is on the tab row, put there by the program rather than by a key: the
+// current tab shows it all the same, and only while the row has the focus.
+TEST_F(WindowTest, TheFocusedTabRowMarksTheCurrentTab) {
+    TMainForm& form = openShown();
+    form.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QTabBar* tabs = form.PageControl->tabBar();
+    ASSERT_TRUE(tabs->hasFocus());
+    const QRect current = tabs->tabRect(tabs->currentIndex());
+    const auto grab = [&] {
+        QApplication::processEvents();
+        return tabs->grab(current).toImage();
+    };
+    const QImage focused = grab();
+    firstControlOf(form.PageControl->currentWidget())->setFocus(Qt::MouseFocusReason);
+    ASSERT_FALSE(tabs->hasFocus());
+    const QImage left = grab();
+    EXPECT_NE(focused, left) << "no focus mark on the current tab";
+
+    // Leaving the focus again by the keyboard draws no mark either.
+    tabs->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grab(), focused);
+    firstControlOf(form.PageControl->currentWidget())->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grab(), left) << "the mark stays after the focus left";
+}
+
 bool hasCyrillic(const QString& text) {
     return std::any_of(text.begin(), text.end(),
                        [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4ff; });
