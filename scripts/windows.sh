@@ -142,13 +142,19 @@ window() {
     timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
 }
 
-# Saves the screen's part under a window as a PNG.
+# Saves a window as a PNG, frame and all: without a window manager Wine draws the frame inside
+# the window it maps. A box centres and widens itself once it is framed, so the window is taken
+# once its place and size have held for a moment, and the picture comes from the window itself.
 shot() {
-    local id=$1 file=$2 x y w h
-    read -r x y w h < <(xdotool getwindowgeometry --shell "$id" |
-        awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }')
-    xwd -root -silent | xwdtopnm 2>/dev/null |
-        pnmcut -left "$x" -top "$y" -width "$w" -height "$h" | pnmtopng >"$file"
+    local id=$1 file=$2 before now
+    now=$(xdotool getwindowgeometry --shell "$id")
+    for _ in $(seq 20); do
+        sleep 0.2
+        before=$now
+        now=$(xdotool getwindowgeometry --shell "$id")
+        [ "$now" != "$before" ] || break
+    done
+    xwd -id "$id" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$file"
 }
 
 # Colours in a PNG: a painted window has many, an empty one few.
