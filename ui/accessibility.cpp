@@ -141,17 +141,27 @@ private:
     mutable QHash<const QWidget*, QAccessible::Id> m_tabs;
 };
 
-// Shows a value and offers nothing to change it.
-class TAccessibleReadOnlyCheckBox : public QAccessibleWidget {
+// A control that a screen reader names by the text it shows, unless it was given a name.
+class TAccessibleShownText : public QAccessibleWidget {
 public:
-    explicit TAccessibleReadOnlyCheckBox(QCheckBox* box)
-        : QAccessibleWidget(box, QAccessible::CheckBox) {}
+    using QAccessibleWidget::QAccessibleWidget;
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return box()->text();
+            return shownText();
         return QAccessibleWidget::text(t);
     }
+
+protected:
+    virtual QString shownText() const = 0;
+};
+
+// Shows a value and offers nothing to change it.
+class TAccessibleReadOnlyCheckBox : public TAccessibleShownText {
+public:
+    explicit TAccessibleReadOnlyCheckBox(QCheckBox* box)
+        : TAccessibleShownText(box, QAccessible::CheckBox) {}
+
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.checkable = true;
@@ -169,19 +179,15 @@ public:
     void doAction(const QString&) override {}
 
 private:
+    QString shownText() const override { return box()->text(); }
     QCheckBox* box() const { return static_cast<QCheckBox*>(widget()); }
 };
 
 // A link that a screen reader can press, as a click or Enter opens it.
-class TAccessibleLink : public QAccessibleWidget {
+class TAccessibleLink : public TAccessibleShownText {
 public:
-    explicit TAccessibleLink(TLinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+    explicit TAccessibleLink(TLinkLabel* label) : TAccessibleShownText(label, QAccessible::Link) {}
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return link()->text();
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.linked = true;
@@ -208,21 +214,20 @@ public:
     }
 
 private:
+    QString shownText() const override { return link()->text(); }
     TLinkLabel* link() const { return static_cast<TLinkLabel*>(widget()); }
 };
 
 // Reads out the label's text exactly as it shows it, and offers it as text to read by line,
 // word or character.
-class TAccessiblePlainLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+class TAccessiblePlainLabel : public TAccessibleShownText, public QAccessibleTextInterface {
 public:
     explicit TAccessiblePlainLabel(QLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : TAccessibleShownText(label, QAccessible::StaticText) {}
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return label()->text();
-        return QAccessibleWidget::text(t);
-    }
+    // Both bases have a text(): a screen reader asks this one for the name and the other for
+    // stretches of the text.
+    using TAccessibleShownText::text;
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
@@ -255,6 +260,7 @@ public:
     }
 
 private:
+    QString shownText() const override { return label()->text(); }
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 

@@ -34,7 +34,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The file of Qt's own Russian texts (context menus, standard buttons) in use, or empty.
-    QString QtTranslationsFile() const { return m_qtTranslator.filePath(); }
+    QString qtTranslationsPath() const { return m_qtTranslator.filePath(); }
 
 private:
     QTranslator m_qtTranslator;

@@ -109,7 +109,7 @@ bool hasCyrillic(const QString& text) {
 }
 
 TEST_F(WindowTest, QtsOwnTextsAreRussian) {
-    EXPECT_FALSE(TApplication::instance()->QtTranslationsFile().isEmpty());
+    EXPECT_FALSE(TApplication::instance()->qtTranslationsPath().isEmpty());
     TMainForm& form = open();
     const std::unique_ptr<QMenu> menu(form.e1_Weapons->createStandardContextMenu());
     QStringList english;

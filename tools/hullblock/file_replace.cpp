@@ -213,7 +213,7 @@ private:
 
 } // namespace
 
-TFileIdentity IdentityOf(const fs::path& path) {
+TFileIdentity identityOf(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return {st.st_dev, st.st_ino, {}};
@@ -238,7 +238,7 @@ bool TFileState::operator==(const TFileState& o) const {
             Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec);
 }
 
-TFileState StateOf(const fs::path& path) {
+TFileState stateOf(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return stateFrom(st);
@@ -247,7 +247,7 @@ TFileState StateOf(const fs::path& path) {
     return {};
 }
 
-void ReplaceFile(const fs::path& path, std::string_view bytes, const TFileState& before,
+void replaceFile(const fs::path& path, std::string_view bytes, const TFileState& before,
                  const TReplaceOptions& options) {
     const fs::path target = resolvedTarget(path);
     const fs::path folder = folderOf(target);

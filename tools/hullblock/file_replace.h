@@ -16,7 +16,7 @@ struct TFileIdentity {
     std::string MissingName; // empty when the file exists
     bool operator==(const TFileIdentity&) const = default;
 };
-TFileIdentity IdentityOf(const std::filesystem::path& path);
+TFileIdentity identityOf(const std::filesystem::path& path);
 
 // The file a path names as it was when a run began, to tell whether someone else replaced or
 // changed it before this run replaces it.
@@ -28,7 +28,7 @@ struct TFileState {
     struct timespec Modified {};
     bool operator==(const TFileState& o) const;
 };
-TFileState StateOf(const std::filesystem::path& path);
+TFileState stateOf(const std::filesystem::path& path);
 
 struct TReplaceOptions {
     bool SplitHardLinks = false; // replace one name of a file that has others
@@ -42,5 +42,5 @@ struct TReplaceOptions {
 // asked, and a file that no longer is what `before` saw. The temporary is removed on every
 // failure and when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXFSZ ends the run. Throws
 // TSourceError.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+void replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const TFileState& before, const TReplaceOptions& options = {});

@@ -28,7 +28,7 @@ int usage() {
 
 // An output that is also an input, or another output, would be lost in the writing.
 void refuseOneFile(const std::string& output, const std::string& other, const char* why) {
-    if (IdentityOf(output) == IdentityOf(other))
+    if (identityOf(output) == identityOf(other))
         throw TSourceError(output + ": " + why + " " + other + ": refused");
 }
 
@@ -36,10 +36,10 @@ void build(const std::string& basePath, const std::string& seriesPath, const std
            const TReplaceOptions& options) {
     refuseOneFile(out, basePath, "is the same file as the input");
     refuseOneFile(out, seriesPath, "is the same file as the input");
-    const TFileState before = StateOf(out);
+    const TFileState before = stateOf(out);
     const auto content =
         parseSourceTables(readWholeFile(basePath), readWholeFile(seriesPath), basePath, seriesPath);
-    ReplaceFile(out, encodeHullBlock(content), before, options);
+    replaceFile(out, encodeHullBlock(content), before, options);
 }
 
 void dump(const std::string& file, const std::string& basePath, const std::string& seriesPath,
@@ -47,8 +47,8 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
     refuseOneFile(basePath, file, "is the same file as the input");
     refuseOneFile(seriesPath, file, "is the same file as the input");
     refuseOneFile(seriesPath, basePath, "is the same file as the other table");
-    const TFileState baseBefore = StateOf(basePath);
-    const TFileState seriesBefore = StateOf(seriesPath);
+    const TFileState baseBefore = stateOf(basePath);
+    const TFileState seriesBefore = stateOf(seriesPath);
     const std::string bytes = readWholeFile(file);
     THullBlockContent content;
     try {
@@ -58,8 +58,8 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
     }
     const std::string base = formatBaseTable(content);
     const std::string series = formatSeriesTable(content);
-    ReplaceFile(basePath, base, baseBefore, options);
-    ReplaceFile(seriesPath, series, seriesBefore, options);
+    replaceFile(basePath, base, baseBefore, options);
+    replaceFile(seriesPath, series, seriesBefore, options);
 }
 
 // The block as the program will read it: loaded by the program's own reader from the file that
@@ -73,14 +73,14 @@ void checkAttached(const std::filesystem::path& candidate, const std::string& bl
         throw TSourceError(blockPath + ": the block's records are broken: the program would " +
                            "stop its load with \"" + e.what() + "\"");
     }
-    const std::string problem = CatalogueProblem(catalogue);
+    const std::string problem = catalogueProblem(catalogue);
     if (!problem.empty())
         throw TSourceError(blockPath + ": " + problem);
 }
 
 void attach(const std::string& executable, const std::string& blockPath, TReplaceOptions options) {
     refuseOneFile(executable, blockPath, "is the same file as the block");
-    const TFileState before = StateOf(executable);
+    const TFileState before = stateOf(executable);
     std::string bytes = readWholeFile(executable);
     const std::string block = readWholeFile(blockPath);
     if (findHullBlock(block) != 0)
@@ -92,7 +92,7 @@ void attach(const std::string& executable, const std::string& blockPath, TReplac
     options.Check = [&](const std::filesystem::path& candidate) {
         checkAttached(candidate, blockPath);
     };
-    ReplaceFile(executable, bytes, before, options);
+    replaceFile(executable, bytes, before, options);
 }
 
 } // namespace

@@ -316,7 +316,7 @@ THullBlockContent parseSourceTables(std::string_view baseText, std::string_view 
     return content;
 }
 
-std::string CatalogueProblem(const THullCatalogue& c) {
+std::string catalogueProblem(const THullCatalogue& c) {
     for (int i = 0; i < BaseRecordCount; ++i) {
         const std::string problem =
             recordProblem(TTable::Base, c.BaseHulls[i / ShipTypeCount][i % ShipTypeCount], i);

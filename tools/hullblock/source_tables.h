@@ -21,7 +21,7 @@ THullBlockContent parseSourceTables(std::string_view baseText, std::string_view 
 
 // The first record of a loaded catalogue that the tables would refuse (a field outside what it
 // may hold, a name taken twice), named by its place; empty when there is none.
-std::string CatalogueProblem(const THullCatalogue& catalogue);
+std::string catalogueProblem(const THullCatalogue& catalogue);
 
 // The tables in the one form parseSourceTables reads back to the same content.
 std::string formatBaseTable(const THullBlockContent& content);
