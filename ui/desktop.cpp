@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,9 +30,9 @@ TOpenAddressHook& openAddressHook() {
 }
 
 // The program's boxes stand in the middle of the screen, frame and all. Qt would place an
-// ownerless box by a guessed frame (10 by 40 pixels), off centre. Here the box is centred by the
-// frame of a window already shown, and centred again once the window system has framed it (it
-// is framed before its first paint) if its frame turned out otherwise.
+// ownerless box by a guessed frame (10 by 40 pixels), off centre. Here the box is placed by the
+// best frame known at the time: its own once the window system has framed it (Windows frames a
+// window as it is created, X11 before its first paint), else that of a window already shown.
 class TCentredBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -39,37 +40,29 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // sizes the box to its text and buttons
-        m_margins = knownFrameMargins();
-        fitCaption(m_margins);
-        centre(m_margins);
+        place();
     }
     // The message box sizes itself again on every layout request, as Windows brings one after
     // the box is shown, and would cut its caption short again and stand off centre.
     bool event(QEvent* event) override {
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest && isVisible()) {
-            const QMargins frame =
-                m_framed && windowHandle() ? windowHandle()->frameMargins() : m_margins;
-            fitCaption(frame);
-            centre(frame);
-        }
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            place();
         return handled;
     }
     void paintEvent(QPaintEvent* event) override {
         QMessageBox::paintEvent(event);
-        if (m_framed)
-            return;
-        m_framed = true;
-        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        if (frame != m_margins) {
-            fitCaption(frame);
-            centre(frame);
-        }
+        if (!std::exchange(m_painted, true))
+            place();
     }
 
 private:
+    void place() {
+        const QMargins frame = knownFrameMargins();
+        fitCaption(frame);
+        centre(frame);
+    }
     QMargins knownFrameMargins() const {
-        // Windows frames a window as it is created; X11 only once it is shown.
         if (windowHandle() && !windowHandle()->frameMargins().isNull())
             return windowHandle()->frameMargins();
         for (const QWindow* window : QGuiApplication::topLevelWindows()) {
@@ -106,8 +99,7 @@ private:
         move(frameCorner + QPoint(frame.left(), frame.top()) - (geometry().topLeft() - pos()));
     }
 
-    QMargins m_margins;
-    bool m_framed = false;
+    bool m_painted = false;
 };
 
 } // namespace
