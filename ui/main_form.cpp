@@ -39,6 +39,20 @@ QFont windowFont() {
     return font;
 }
 
+// The application's font for as long as it lives, then the one before.
+class TApplicationFont {
+public:
+    explicit TApplicationFont(const QFont& font) : m_before(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~TApplicationFont() { QApplication::setFont(m_before); }
+    TApplicationFont(const TApplicationFont&) = delete;
+    TApplicationFont& operator=(const TApplicationFont&) = delete;
+
+private:
+    QFont m_before;
+};
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : TMainForm(ownExecutablePath(), parent) {}
@@ -67,19 +81,20 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     PageControl->setGeometry(0, 4, 421, 302);
     PageControl->setUsesScrollButtons(false);
 
-    // Qt lays out a new edit field's empty text in the application's font before the field
-    // takes the window's. While the window is built the application's font is the window's,
-    // so that no face is loaded that the window never shows; boxes and hints keep the desktop's.
-    const QFont desktopFont = QApplication::font();
-    QApplication::setFont(font());
-    loadHullPictures();
-    buildInfoPage();
-    buildSearchPage();
-    buildResultsPage();
-    buildAboutPage();
-    PageControl->setTabVisible(TabResults, false);
-    PageControl->setCurrentWidget(TabInfo);
-    QApplication::setFont(desktopFont);
+    {
+        // Qt lays out a new edit field's empty text in the application's font before the field
+        // takes the window's. While the window is built the application's font is the window's,
+        // so that no face is loaded that the window never shows; boxes and hints keep the
+        // desktop's.
+        const TApplicationFont buildFont(font());
+        loadHullPictures();
+        buildInfoPage();
+        buildSearchPage();
+        buildResultsPage();
+        buildAboutPage();
+        PageControl->setTabVisible(TabResults, false);
+        PageControl->setCurrentWidget(TabInfo);
+    }
 
     runHandler([this] { FormCreate(); });
 }
