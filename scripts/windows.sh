@@ -6,7 +6,9 @@
 # a damaged and a short catalogue show their boxes; the links go through the shell). Pictures of
 # every page land in build-win/screenshots. --bench also times the start-up under Wine.
 # Exits non-zero on any failure.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure names its command, as some steps print nothing of their own.
+trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 out=build-win
@@ -54,21 +56,12 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== Wine"
-# A virtual screen, up before Wine's first process: Wine's desktop lives on the display that
-# process found.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 5>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(cat "$work/display")
-export DISPLAY=":$display"
+# Window titles are matched as UTF-8 whatever locale the caller runs in.
+export LC_ALL=C.UTF-8
 # A Wine prefix of the build's own, without the prompts for Mono and Gecko. Variables meant for
 # the program carry the prefix WINE, which Wine takes off (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM).
 export WINEPREFIX="$root/$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
 # Every run is bounded: a program that waits for a person (a box nobody answers) must not hang CI.
 run() {
     local seconds=$1
@@ -76,10 +69,18 @@ run() {
     timeout --kill-after=10 "$seconds" wine "$@"
 }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    timeout 300 wineboot --init >/dev/null 2>&1
-    wineserver --wait
-fi
+# A step whose output is kept aside and shown only when it fails.
+quiet() {
+    local log=$1 status=0
+    shift
+    "$@" >"$log" 2>&1 || status=$?
+    if ((status)); then
+        echo "windows.sh: exit $status from: $*" >&2
+        tail -n 40 "$log" >&2
+    fi
+    return "$status"
+}
+
 # Without Wine's own fonts the faces of dialogs fall back to a serif one: they become Liberation
 # Sans, the face the window itself takes for "MS Sans Serif". The shell opens web and mail
 # addresses with a recorder, which keeps each address as the program handed it over. No window
@@ -107,7 +108,42 @@ REGEDIT4
 "Decorated"="N"
 "Managed"="N"
 EOF
-run 120 regedit "$(winpath "$work/settings.reg")"
+
+# The prefix is made and configured without a screen, and its server has ended before the screen
+# comes, so that the next process starts Wine's desktop on that screen. A prefix whose making
+# failed is made once more from nothing.
+prepare_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        quiet "$work/wineboot.log" timeout 300 wineboot --init || return
+    fi
+    quiet "$work/regedit.log" run 120 regedit "$(winpath "$work/settings.reg")" || return
+    quiet "$work/wineserver.log" wineserver --wait
+}
+if ! prepare_prefix; then
+    echo "windows.sh: making the Wine prefix once more, from nothing" >&2
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    prepare_prefix || {
+        echo "windows.sh: no Wine prefix could be made" >&2
+        exit 1
+    }
+fi
+
+# A virtual screen for every run that follows.
+Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 300); do
+    grep -q '[0-9]' "$work/display" && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -q '[0-9]' "$work/display"; then
+    echo "windows.sh: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 
 run 120 "$tests/resource_probe.exe" "$(winpath "$exe")" "$version"
 run 300 "$tests/catalogue_tests.exe" --gtest_brief=1
