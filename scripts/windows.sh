@@ -56,8 +56,8 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== Wine"
-# Window titles are matched as UTF-8 whatever locale the caller runs in.
-export LC_ALL=C.UTF-8
+# Window titles are read and matched as UTF-8, whatever locale the caller runs in.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 # A Wine prefix of the build's own, without the prompts for Mono and Gecko. Variables meant for
 # the program carry the prefix WINE, which Wine takes off (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM).
 export WINEPREFIX="$root/$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

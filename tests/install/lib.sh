@@ -3,6 +3,8 @@
 set -euo pipefail
 
 Skip=77
+# Window titles are read and matched as UTF-8, whatever locale the caller runs in.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 MainTitle='Кварцелинтовен - типы кораблей'
 
 fail() {
