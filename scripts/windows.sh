@@ -6,7 +6,7 @@
 # a damaged and a short catalogue show their boxes; the links go through the shell). Pictures of
 # every page land in build-win/screenshots. --bench also times the start-up under Wine.
 # Exits non-zero on any failure.
-set -Eeuo pipefail
+set -euo pipefail
 # A failure names its command, as some steps print nothing of their own.
 trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
