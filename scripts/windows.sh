@@ -69,6 +69,11 @@ run() {
     timeout --kill-after=10 "$seconds" wine "$@"
 }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# Says what went wrong and ends the run.
+fail() {
+    echo "windows.sh: $*" >&2
+    exit 1
+}
 # A step whose output is kept aside and shown only when it fails.
 quiet() {
     local log=$1 status=0
@@ -123,10 +128,7 @@ if ! prepare_prefix; then
     echo "windows.sh: making the Wine prefix once more, from nothing" >&2
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
-    prepare_prefix || {
-        echo "windows.sh: no Wine prefix could be made" >&2
-        exit 1
-    }
+    prepare_prefix || fail "no Wine prefix could be made"
 fi
 
 # A virtual screen for every run that follows.
@@ -137,11 +139,7 @@ for _ in $(seq 300); do
     kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
 done
-if ! grep -q '[0-9]' "$work/display"; then
-    echo "windows.sh: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 
@@ -210,11 +208,6 @@ recorded() {
         sleep 0.1
     done
     return 1
-}
-
-fail() {
-    echo "windows.sh: $*" >&2
-    exit 1
 }
 
 # It starts and paints; the links reach the shell with their addresses.
