@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
 #include "ui/controls.h"
+#include "ui/page_control.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

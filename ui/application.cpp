@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QLibraryInfo>
-#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -55,20 +54,6 @@ QString qtTranslationsFile() {
         return embedded;
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
 }
-
-#ifdef _WIN32
-// The native style, with the results table's titles 2 pixels from their cells' edges as the
-// grid of the design draws them: its 4 would clip "Артефакты" in its 64-pixel column.
-class TNativeStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        if (metric == PM_HeaderMargin)
-            return 2;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-#endif
 
 } // namespace
 

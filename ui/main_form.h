@@ -4,8 +4,10 @@
 
 #include "catalogue/hull_catalogue.h"
 #include "catalogue/hull_search.h"
-#include "ui/controls.h"
+#include "ui/labeled_edit.h"
+#include "ui/page_control.h"
 #include "ui/pictures.h"
+#include "ui/results_grid.h"
 
 #include <QPixmap>
 #include <QWidget>

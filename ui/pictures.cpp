@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QWidget>
 
 namespace {
 
@@ -107,28 +106,6 @@ private:
     std::vector<QPixmap> m_pictures; // decoded on first use, parallel to m_files
 };
 
-class TFirstShow final : public QObject {
-public:
-    TFirstShow(QWidget* widget, std::function<void()> action)
-        : QObject(widget), m_action(std::move(action)) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && m_action) {
-            watched->removeEventFilter(this);
-            const std::function<void()> action = std::exchange(m_action, nullptr);
-            deleteLater();
-            action();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio) {
@@ -176,11 +153,4 @@ QPixmap& TImageList::operator[](std::size_t index) {
 
 QIcon iconFromFiles(std::vector<TIconFile> files) {
     return QIcon(new TFileIconEngine(std::move(files)));
-}
-
-void whenFirstShown(QWidget* widget, std::function<void()> action) {
-    if (widget->isVisible())
-        action();
-    else
-        new TFirstShow(widget, std::move(action));
 }

@@ -4,10 +4,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
-#include <functional>
 #include <vector>
-
-class QWidget;
 
 // A picture from the resources for a screen of the given device pixel ratio: the source of
 // double resolution ("name@2x.png") when the ratio calls for it, so nothing is scaled up.
@@ -41,6 +38,3 @@ struct TIconFile {
 // every file as it is added). A size between the files' is scaled down from the next larger
 // file; a mode without files of its own is derived from the normal files by the style.
 QIcon iconFromFiles(std::vector<TIconFile> files);
-
-// Runs the action once, when the widget is first shown: for what only that widget needs.
-void whenFirstShown(QWidget* widget, std::function<void()> action);

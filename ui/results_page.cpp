@@ -2,8 +2,8 @@
 #include "catalogue/hull_search.h"
 #include "ui/application.h"
 #include "ui/catalogue_text.h"
-#include "ui/controls.h"
 #include "ui/main_form.h"
+#include "ui/results_grid.h"
 #include "ui/results_model.h"
 
 #include <QComboBox>

@@ -106,3 +106,10 @@ void TWindowStyle::drawControl(ControlElement element, const QStyleOption* optio
     painter->fillRect(face.adjusted(0, 2, 0, 0), accent);
     painter->restore();
 }
+
+int TNativeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                              const QWidget* widget) const {
+    if (metric == PM_HeaderMargin)
+        return 2;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}

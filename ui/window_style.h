@@ -22,3 +22,12 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
 };
+
+// The native style, with the results table's titles 2 pixels from their cells' edges as the
+// grid of the design draws them: its 4 would clip "Артефакты" in its 64-pixel column.
+class TNativeStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
+};

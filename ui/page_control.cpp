@@ -1,0 +1,123 @@
+#include "ui/page_control.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+
+namespace {
+
+// The tab row marks the current tab whenever it has the focus, as the designed platform does,
+// not only after a focus move by the keyboard: at start the focus is on the tab row.
+class TPageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
+        QTabBar::initStyleOption(option, tabIndex);
+        if (option->state & QStyle::State_HasFocus)
+            option->state |= QStyle::State_KeyboardFocusChange;
+    }
+};
+
+} // namespace
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    // Connected ahead of the tab widget's own switch, so that it still sees the page left.
+    auto* bar = new TPageTabBar(this);
+    connect(bar, &QTabBar::currentChanged, this, &TPageControl::pageLeaving);
+    setTabBar(bar);
+    connect(this, &QTabWidget::currentChanged, this, &TPageControl::pageShown);
+
+    // Drop-down lists and the results table would take these keys for themselves.
+    for (const int step : {1, -1}) {
+        auto* keys = new QShortcut(this);
+        if (step > 0)
+            keys->setKey(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        else
+            keys->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+        keys->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(keys, &QShortcut::activated, this, [this, step] { stepPage(step); });
+    }
+}
+
+void TPageControl::stepPage(int step) {
+    const int pages = count();
+    int page = currentIndex();
+    for (int pass = 1; pass < pages; ++pass) {
+        page = (page + step + pages) % pages;
+        if (isTabEnabled(page)) {
+            setCurrentIndex(page);
+            return;
+        }
+    }
+}
+
+void TPageControl::addPage(QWidget* page, const QString& caption) {
+    m_pages.push_back({page, caption});
+    QTabWidget::addTab(page, caption);
+}
+
+bool TPageControl::isTabVisible(const QWidget* page) const {
+    return indexOf(page) >= 0;
+}
+
+void TPageControl::setTabVisible(QWidget* page, bool visible) {
+    const int at = indexOf(page);
+    if (visible == (at >= 0))
+        return;
+    if (!visible) {
+        if (QAccessible::isActive()) {
+            QAccessibleEvent gone(tabBar(), QAccessible::ObjectDestroyed);
+            gone.setChild(at);
+            QAccessible::updateAccessibility(&gone);
+        }
+        removeTab(at);
+        return;
+    }
+    int place = 0;
+    for (const TPage& entry : m_pages) {
+        if (entry.Page == page) {
+            insertTab(place, page, entry.Caption);
+            if (QAccessible::isActive()) {
+                QAccessibleEvent came(tabBar(), QAccessible::ObjectCreated);
+                came.setChild(place);
+                QAccessible::updateAccessibility(&came);
+            }
+            return;
+        }
+        if (indexOf(entry.Page) >= 0)
+            ++place;
+    }
+}
+
+void TPageControl::pageLeaving() {
+    m_leaving = currentWidget();
+    const QWidget* focus = QApplication::focusWidget();
+    m_focusWasOnLeaving = focus && m_leaving && m_leaving->isAncestorOf(focus);
+}
+
+void TPageControl::pageShown() {
+    QWidget* shown = currentWidget();
+    const bool follow = m_focusWasOnLeaving && shown && shown != m_leaving;
+    m_focusWasOnLeaving = false;
+    m_leaving = nullptr;
+    if (!follow)
+        return;
+    if (QWidget* first = firstControlOf(shown))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* firstControlOf(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/keys.h"
+
+#include <QAccessible>
+#include <QTableView>
+
+// The string grid of the results page: the current row opens on a double-click anywhere on
+// the table (header and blank area included) and on Enter.
+class TResultsGrid : public QTableView, private QAccessible::ActivationObserver {
+    Q_OBJECT
+public:
+    explicit TResultsGrid(QWidget* parent);
+    ~TResultsGrid() override;
+
+    // The current row, tab-separated under the column names, as users of tables expect.
+    QString currentRowText() const;
+    // Wider only, so a width the user dragged stays while the cell's text fits it.
+    void widenColumnToFit(int column, int row);
+    void setSelectionModel(QItemSelectionModel* selection) override;
+
+    TKeyPressHandler OnKeyPress;
+
+signals:
+    void doubleClicked(QObject* sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+private:
+    void accessibilityActiveChanged(bool active) override;
+    void revealHeader();
+    void keepCurrentRowSelected(const QItemSelection& selected);
+
+    bool m_headerWaiting = false;
+    bool m_keepingCurrent = false;
+};
