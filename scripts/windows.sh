@@ -149,8 +149,8 @@ run 300 "$tests/catalogue_tests.exe" --gtest_brief=1
 # The window suite on the offscreen platform, as ctest runs it on Linux. There it reads its fonts
 # from a folder, Liberation Sans among them, instead of through the system. The native style draws
 # group boxes and the hot tab only on the Windows platform: the run on the screen below checks them.
-native="WindowTest.GroupBoxFramesRunThroughTheirTitlesAboveTheContent"
-native+=":WindowTest.TheTabUnderThePointerIsHighlighted:RealBoxes.*"
+native="Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent"
+native+=":Look.TheTabUnderThePointerIsHighlighted:RealBoxes.*"
 echo "ui_tests, offscreen:"
 WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/liberation)" \
     run 300 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="-$native"

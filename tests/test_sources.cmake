@@ -15,16 +15,20 @@ set(HULLREF_UI_TEST_SOURCES
     ui/ui_test_main.cpp
     ui/accessibility_test.cpp
     ui/catalogue_text_test.cpp
+    ui/about_page_test.cpp
     ui/desktop_test.cpp
+    ui/info_page_test.cpp
     ui/look_test.cpp
-    ui/search_test.cpp
+    ui/minimum_fields_test.cpp
+    ui/results_page_test.cpp
+    ui/search_page_test.cpp
     ui/window_test.cpp)
 foreach(list HULLREF_TEST_SUPPORT_SOURCES HULLREF_CATALOGUE_TEST_SOURCES HULLREF_UI_TEST_SOURCES)
     list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()
 set(HULLREF_UI_DENSITY_TESTS
     WindowTest.PicturesAreDrawnFromSourcesOfTheScreensDensity
-    WindowTest.GroupBoxFramesRunThroughTheirTitlesAboveTheContent)
+    Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent)
 list(JOIN HULLREF_UI_DENSITY_TESTS : HULLREF_UI_DENSITY_FILTER)
 # What the About picture shows, as its artwork describes it: the window names the picture so.
 set(HULLREF_ABOUT_ART ${CMAKE_CURRENT_LIST_DIR}/../data/art/about.svg)

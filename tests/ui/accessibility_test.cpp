@@ -16,6 +16,8 @@
 
 namespace {
 
+class Accessibility : public WindowTest {};
+
 QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, HiddenPage, testing::ValuesIn(PathCases),
 
 // The tab row tells a screen reader which page is current, and offers the results page only
 // while it shows.
-TEST_F(WindowTest, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
+TEST_F(Accessibility, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
     TMainForm& form = openShown();
     const auto offered = [&] {
         QStringList captions, selected;
@@ -194,7 +196,7 @@ TEST_F(WindowTest, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
 
 // Hiding a tab keeps its page, its controls and their contents; shown again, it is back at its
 // place in the row.
-TEST_F(WindowTest, HiddenPageKeepsItsControlsAndItsPlace) {
+TEST_F(Accessibility, HiddenPageKeepsItsControlsAndItsPlace) {
     TMainForm& form = openShown();
     form.StartSearchBtnClick(form.StartSearchBtn);
     form.SearchResults->setCurrentIndex(form.SearchResultsModel->index(4, 0));
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, PageSwitch, testing::ValuesIn(SwitchCases),
 
 // --- What each control tells a screen reader -----------------------------------------------------
 
-TEST_F(WindowTest, EquipmentBoxesOnlyShowTheirValues) {
+TEST_F(Accessibility, EquipmentBoxesOnlyShowTheirValues) {
     TMainForm& form = openShown();
     for (QCheckBox* box : {form.cbRadar, form.cbScanner, form.cbDroid, form.cbTractor,
                            form.cbShield, form.cbAfterburn}) {
@@ -321,7 +323,7 @@ TEST_F(WindowTest, EquipmentBoxesOnlyShowTheirValues) {
     }
 }
 
-TEST_F(WindowTest, DescriptionIsReadOutAsItShows) {
+TEST_F(Accessibility, DescriptionIsReadOutAsItShows) {
     TTempDir dir;
     TBlockFixture block;
     block.addSeries("A", "Rock & roll, <i>", TBlockFixture::series(1, 1));
@@ -345,7 +347,7 @@ TEST_F(WindowTest, DescriptionIsReadOutAsItShows) {
     EXPECT_EQ(accessible(form.GroupBox5)->text(QAccessible::Name), QStringLiteral("Описание"));
 }
 
-TEST_F(WindowTest, AboutLinksArePressableLinks) {
+TEST_F(Accessibility, AboutLinksArePressableLinks) {
     TMainForm& form = openShown();
     form.setActivePage(form.TabAbout);
     const std::pair<TLinkLabel*, QString> links[] = {
@@ -368,7 +370,7 @@ TEST_F(WindowTest, AboutLinksArePressableLinks) {
 
 // A screen reader names the About picture by what its artwork says it shows, so that a redrawn
 // picture is not read out by its old name.
-TEST_F(WindowTest, AboutPictureIsNamedAsItsArtworkDescribesIt) {
+TEST_F(Accessibility, AboutPictureIsNamedAsItsArtworkDescribesIt) {
     const QString described = QString::fromUtf8(ABOUT_ART_DESCRIPTION);
     ASSERT_FALSE(described.isEmpty()) << "about.svg describes its picture in <desc>";
 
@@ -380,7 +382,7 @@ TEST_F(WindowTest, AboutPictureIsNamedAsItsArtworkDescribesIt) {
     EXPECT_EQ(a->text(QAccessible::Name), described);
 }
 
-TEST_F(WindowTest, MainWindowIsAWindowToScreenReaders) {
+TEST_F(Accessibility, MainWindowIsAWindowToScreenReaders) {
     TMainForm& form = open();
     QAccessibleInterface* a = accessible(&form);
     ASSERT_TRUE(a);
@@ -388,11 +390,61 @@ TEST_F(WindowTest, MainWindowIsAWindowToScreenReaders) {
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Кварцелинтовен - типы кораблей"));
 }
 
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+TEST_F(Accessibility, FieldsAreNamedForScreenReaders) {
+    TMainForm& form = open();
+    const std::pair<QWidget*, const char*> named[] = {
+        {form.e_Race, "Раса"},
+        {form.e_Type, "Тип корабля"},
+        {form.e_Mod, "Серия"},
+        {form.eWeapons, "Оружие"},
+        {form.eArtf, "Артефакты"},
+        {form.eCapacity, "Вместимость"},
+        {form.ePrice, "Цена"},
+        {form.eTime, "Время появл."},
+        {form.eProbability, "Вероятность появления"},
+        {form.ePercent, "Вероятность появления, %"},
+        {form.Image1, "Корпус: Малоки, Рейнджер"},
+        {form.e1_Weapons, "Оружие, не меньше"},
+        {form.e1_Artf, "Артефакты, не меньше"},
+        {form.StartSearchBtn, "Старт!"},
+        {form.SearchResults, "Результаты поиска"},
+    };
+    for (const auto& [widget, name] : named) {
+        // On Linux a drop-down list reports its value as its name and its caption separately.
+        const QString reported =
+            qobject_cast<QComboBox*>(widget) ? widget->accessibleName() : accessibleName(widget);
+        EXPECT_EQ(reported, QString::fromUtf8(name)) << widget->metaObject()->className();
+    }
+
+    form.e_Race->setCurrentIndex(4);
+    form.e_Type->setCurrentIndex(5);
+    form.e_TypeChange(form.e_Type);
+    EXPECT_EQ(accessibleName(form.Image1), QStringLiteral("Корпус: Гаальцы, Дипломат"));
+
+    // The table's cells are announced with their column headers.
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form.SearchResults);
+    ASSERT_TRUE(table && table->tableInterface());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 3);
+    ASSERT_TRUE(cell && cell->tableCellInterface());
+    const auto headers = cell->tableCellInterface()->columnHeaderCells();
+    for (QAccessibleInterface* header : headers)
+        QAccessible::registerAccessibleInterface(header); // Qt 6.4 hands them out unowned
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.front()->text(QAccessible::Name), QStringLiteral("Серия"));
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Чёрная вдова"));
+}
+
 } // namespace
 
 // The results table waits for its first show to lay out its header; a screen reader that comes
 // while it has never shown finds the column titles all the same.
-TEST_F(WindowTest, NeverShownResultsTableReadsItsTitlesToAScreenReader) {
+TEST_F(Accessibility, NeverShownResultsTableReadsItsTitlesToAScreenReader) {
     TMainForm& form = openShown();
     QAccessible::setActive(true);
     QStringList titles;

@@ -10,6 +10,8 @@
 
 namespace {
 
+class CatalogueText : public WindowTest {};
+
 std::string repeated(const std::string& part, std::size_t times) {
     std::string out;
     for (std::size_t i = 0; i < times; ++i)
@@ -35,7 +37,7 @@ bool paints(QWidget* page) {
     return !shot.isNull() && shot.size() == page->size() * shot.devicePixelRatio();
 }
 
-TEST_F(WindowTest, CatalogueTextsThatLookLikeMarkupShowLiterally) {
+TEST_F(CatalogueText, CatalogueTextsThatLookLikeMarkupShowLiterally) {
     const std::vector<std::string> texts = hostileTexts();
     ASSERT_LE(texts[0].size(), 0xFFFFu);
     TTempDir dir;

@@ -1,5 +1,5 @@
-// How the window looks and stands on the desktop: group boxes, the hot tab, Qt's own texts, the
-// taskbar's name for the window and where the message boxes appear.
+// How the window looks: group boxes, the hot tab, Qt's own texts, the taskbar's name for the
+// window and labels fitted to their text.
 #include "tests/ui/window_fixture.h"
 
 #include <QAbstractButton>
@@ -17,6 +17,8 @@
 
 namespace {
 
+class Look : public WindowTest {};
+
 // Exposes the style option a group box paints with.
 class TGroupBoxProbe : public QGroupBox {
 public:
@@ -28,7 +30,7 @@ public:
 };
 
 // Run at ratio 1 with the suite and again with QT_SCALE_FACTOR=2.
-TEST_F(WindowTest, GroupBoxFramesRunThroughTheirTitlesAboveTheContent) {
+TEST_F(Look, GroupBoxFramesRunThroughTheirTitlesAboveTheContent) {
     TMainForm& form = openShown();
     const QList<QGroupBox*> boxes = form.findChildren<QGroupBox*>();
     ASSERT_EQ(boxes.size(), 9);
@@ -62,7 +64,7 @@ TEST_F(WindowTest, GroupBoxFramesRunThroughTheirTitlesAboveTheContent) {
     }
 }
 
-TEST_F(WindowTest, TheTabUnderThePointerIsHighlighted) {
+TEST_F(Look, TheTabUnderThePointerIsHighlighted) {
     TMainForm& form = openShown();
     QTabBar* tabs = form.PageControl->tabBar();
     const QRect search = tabs->tabRect(form.PageControl->indexOf(form.TabSearch));
@@ -80,7 +82,7 @@ TEST_F(WindowTest, TheTabUnderThePointerIsHighlighted) {
 
 // At start the focus is on the tab row, put there by the program rather than by a key: the
 // current tab shows it all the same, and only while the row has the focus.
-TEST_F(WindowTest, TheFocusedTabRowMarksTheCurrentTab) {
+TEST_F(Look, TheFocusedTabRowMarksTheCurrentTab) {
     TMainForm& form = openShown();
     form.setAttribute(Qt::WA_KeyboardFocusChange, false);
     QTabBar* tabs = form.PageControl->tabBar();
@@ -108,7 +110,7 @@ bool hasCyrillic(const QString& text) {
                        [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4ff; });
 }
 
-TEST_F(WindowTest, QtsOwnTextsAreRussian) {
+TEST_F(Look, QtsOwnTextsAreRussian) {
     EXPECT_FALSE(TApplication::instance()->qtTranslationsPath().isEmpty());
     TMainForm& form = open();
     const std::unique_ptr<QMenu> menu(form.e1_Weapons->createStandardContextMenu());
@@ -129,99 +131,17 @@ TEST_F(WindowTest, QtsOwnTextsAreRussian) {
     EXPECT_TRUE(hasCyrillic(box.button(QMessageBox::Cancel)->text()));
 }
 
-TEST_F(WindowTest, TheTaskbarShowsTheApplicationTitleAndTheFrameTheCaption) {
+TEST_F(Look, TheTaskbarShowsTheApplicationTitleAndTheFrameTheCaption) {
     const TMainForm& form = open();
     EXPECT_EQ(form.windowIconText(), QStringLiteral("Кварцелинтовен - типы корпусов"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Кварцелинтовен - типы кораблей"));
-}
-
-// The real boxes, through the seam without a hook: each is closed by its first button as soon as
-// it shows, and where it stood is kept.
-class RealBoxes : public WindowTest {
-protected:
-    struct TShown {
-        QRect Frame;
-        QRect Screen;
-        QString Caption;
-        QString Text;
-        QStringList Buttons;
-    };
-
-    void SetUp() override {
-        WindowTest::SetUp();
-        desktop::setMessageBoxHook({});
-        m_closer.setInterval(5);
-        QObject::connect(&m_closer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            // Where it stands once what its showing brought has been handled too.
-            if (box != m_seen) {
-                m_seen = box;
-                m_ticks = 0;
-            }
-            if (++m_ticks < 4)
-                return;
-            QStringList buttons;
-            for (const QAbstractButton* button : box->buttons())
-                buttons << button->text();
-            Shown.push_back({box->frameGeometry(), box->screen()->availableGeometry(),
-                             box->windowTitle(), box->text(), buttons});
-            box->buttons().front()->click();
-        });
-        m_closer.start();
-    }
-
-    std::vector<TShown> Shown;
-
-private:
-    QTimer m_closer;
-    QPointer<QMessageBox> m_seen;
-    int m_ticks = 0;
-};
-
-TEST_F(RealBoxes, StandCentredOnTheScreen) {
-    TTempDir dir;
-    open(dir / "missing");
-    TMainForm& form = openShown();
-    for (QCheckBox* race : {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
-        race->setChecked(false);
-    form.StartSearchBtn->click();
-    // Last, since its end request would end the boxes' own event loops: before the window shows.
-    TBlockFixture damaged;
-    damaged.Trailer = 0;
-    open(damaged.write(dir / "damaged"));
-
-    ASSERT_EQ(Shown.size(), 3u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"File not found.", "OK"}, {"Таких не бывает! ;-)", "OK"}, {"Файл повреждён", "&Abort"}};
-    for (std::size_t i = 0; i < Shown.size(); ++i) {
-        const TShown& box = Shown[i];
-        SCOPED_TRACE(box.Text.toStdString());
-        EXPECT_EQ(box.Text, QString::fromUtf8(expected[i].first));
-        EXPECT_EQ(box.Buttons, QStringList{QString::fromUtf8(expected[i].second)})
-            << "the program's own captions, whatever Qt's language";
-        const QPoint offset = box.Frame.center() - box.Screen.center();
-
-        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
-        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
-
-        // The caption shows whole beside a title bar's icon and three buttons, each at least as
-        // wide as a line of the title's text is high.
-        QFont title = QApplication::font("QMdiSubWindowTitleBar");
-        title.setBold(true);
-        const QFontMetrics metrics(title);
-        EXPECT_GE(box.Frame.width(), metrics.horizontalAdvance(box.Caption) + 4 * metrics.height())
-            << box.Caption.toStdString();
-    }
-    QApplication::exec(); // the damaged block's end request, still pending
 }
 
 } // namespace
 
 // A label fitted to its text takes the size QLabel itself asks for, whatever its margins and
 // alignment, and one that QLabel lays out otherwise (mnemonic, wrapped, rich) too.
-TEST_F(WindowTest, FittedLabelsTakeTheSizeQLabelAsksFor) {
+TEST_F(Look, FittedLabelsTakeTheSizeQLabelAsksFor) {
     TMainForm& form = openShown();
     struct TCase {
         QString Text;

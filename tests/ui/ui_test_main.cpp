@@ -1,5 +1,7 @@
 #include "tests/ui/window_fixture.h"
 
+#include "ui/results_model.h"
+
 #include <QTabWidget>
 
 QString pageCaptions(const TMainForm& form) {
@@ -13,6 +15,22 @@ bool samePixels(const QPixmap& a, const QPixmap& b) {
     const QImage x = a.toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage y = b.toImage().convertToFormat(QImage::Format_ARGB32);
     return !x.isNull() && x == y;
+}
+
+QStringList row(const TMainForm& form, int k) {
+    QStringList cells;
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c)
+        cells << form.SearchResultsModel->cellText(k, c);
+    return cells;
+}
+
+int rows(const TMainForm& form) {
+    return static_cast<int>(form.SearchResultsModel->hitCount());
+}
+
+void untickAll(std::initializer_list<QCheckBox*> boxes) {
+    for (QCheckBox* box : boxes)
+        box->setChecked(false);
 }
 
 int main(int argc, char** argv) {

@@ -85,3 +85,6 @@ protected:
 
 QString pageCaptions(const TMainForm& form); // the visible tabs, joined by "|"
 bool samePixels(const QPixmap& a, const QPixmap& b);
+QStringList row(const TMainForm& form, int k); // the cells of results row k
+int rows(const TMainForm& form);               // the results' hits
+void untickAll(std::initializer_list<QCheckBox*> boxes);

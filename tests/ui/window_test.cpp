@@ -1,12 +1,19 @@
 #include "tests/ui/window_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "ui/about_page.h"
 #include "ui/results_model.h"
@@ -75,90 +82,6 @@ TEST_F(WindowTest, WindowHasAFixedSizeAndNoMaximize) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST_F(WindowTest, PickingRaceTypeAndSeries) {
-    TMainForm& form = open();
-    const struct {
-        int Race, Type, Picture;
-    } picks[] = {{0, 0, 0}, {1, 0, 6}, {4, 5, 29}, {4, 0, 24}, {2, 3, 15}};
-    for (const auto& p : picks) {
-        // Like a user: the list changes, then its select event runs.
-        form.e_Race->setCurrentIndex(p.Race);
-        form.e_TypeChange(form.e_Race);
-        form.e_Type->setCurrentIndex(p.Type);
-        form.e_TypeChange(form.e_Type);
-        EXPECT_TRUE(
-            samePixels(form.Image1->pixmap(), form.ImageList1[static_cast<std::size_t>(p.Picture)]))
-            << p.Picture;
-        TStringList names;
-        Catalogue.FillSeriesList(p.Race, p.Type, names);
-        EXPECT_EQ(form.e_Mod->count(), static_cast<int>(names.size()));
-        EXPECT_EQ(form.e_Mod->currentIndex(), 0) << "the first series, even if the old one applies";
-        EXPECT_EQ(form.e_Mod->currentText(),
-                  fromCatalogueText(Catalogue.SeriesNames[static_cast<std::size_t>(p.Race)]));
-    }
-
-    // Малоки / Военный under "Чёрная вдова": 5 + 2 weapons clamp to 5. A series pick keeps the
-    // picture.
-    form.e_Race->setCurrentIndex(0);
-    form.e_Type->setCurrentIndex(1);
-    form.e_TypeChange(form.e_Type);
-    const QPixmap before = form.Image1->pixmap();
-    form.ImageList1[1].fill(Qt::red); // a redraw would show this
-    form.e_Mod->setCurrentIndex(form.e_Mod->findText(QStringLiteral("Чёрная вдова")));
-    form.e_ModSelect(form.e_Mod);
-    EXPECT_EQ(form.eWeapons->text(), QStringLiteral("5"));
-    EXPECT_TRUE(samePixels(form.Image1->pixmap(), before));
-    EXPECT_EQ(form.DescrText->text(),
-              fromCatalogueText(Catalogue.SeriesDescriptions[static_cast<std::size_t>(
-                  Catalogue.indexOfSeriesName(toCatalogueText(QStringLiteral("Чёрная вдова"))))]));
-
-    // Setting a list from code alone changes nothing else.
-    form.e_Race->setCurrentIndex(3);
-    EXPECT_EQ(form.eWeapons->text(), QStringLiteral("5"));
-}
-
-struct TRarityCase {
-    int Rarity;
-    const char* Probability;
-    const char* Percent; // with a point; a comma in a Russian locale
-};
-
-class Rarity : public WindowTest, public testing::WithParamInterface<const char*> {};
-
-TEST_P(Rarity, ProbabilityAndPercentTexts) {
-    const TRarityCase cases[] = {
-        {1, "1", "100"},       {2, "1/2", "50"},      {3, "1/3", "33.3"},
-        {4, "1/4", "25"},      {5, "1/5", "20"},      {10, "1/10", "10"},
-        {20, "1/20", "5"},     {30, "1/30", "3.3"},   {40, "1/40", "2.5"},
-        {50, "1/50", "2"},     {70, "1/70", "1.4"},   {90, "1/90", "1.1"},
-        {100, "1/100", "1"},   {6, "1/6", "16.7"},    {8, "1/8", "12.5"},
-        {16, "1/16", "6.2"},   {80, "1/80", "1.2"},   {400, "1/400", "0.2"},
-        {2000, "1/2000", "0"}, {2001, "1/2001", "0"}, {65535, "1/65535", "0"},
-        {0, "1/0", ""}};
-    TTempDir dir;
-    TBlockFixture block;
-    for (const auto& c : cases)
-        block.addSeries("R" + std::to_string(c.Rarity), "Редкость.",
-                        TBlockFixture::series(1, 1, c.Rarity));
-    QLocale::setDefault(QLocale(QString::fromUtf8(GetParam())));
-    const QChar point = QLocale().decimalPoint().front();
-    TMainForm& form = open(block.write(dir / "exe"));
-    ASSERT_EQ(form.e_Mod->count(), static_cast<int>(std::size(cases)));
-    for (int i = 0; i < form.e_Mod->count(); ++i) {
-        form.e_Mod->setCurrentIndex(i);
-        form.e_ModSelect(form.e_Mod);
-        const auto& c = cases[i];
-        EXPECT_EQ(form.eProbability->text(), QString::fromUtf8(c.Probability)) << c.Rarity;
-        EXPECT_EQ(form.ePercent->text(),
-                  QString::fromUtf8(c.Percent).replace(QLatin1Char('.'), point))
-            << c.Rarity;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Locales, Rarity, testing::Values("C", "ru_RU"), [](const auto& info) {
-    return std::string(info.param) == "C" ? "Point" : "Russian";
-});
-
 TEST_F(WindowTest, DamagedBlockShowsOneBoxAndEndsTheProgram) {
     TTempDir dir;
     TBlockFixture block;
@@ -221,28 +144,6 @@ TEST_F(WindowTest, MissingFileIsReportedInTheErrorBox) {
     EXPECT_EQ(Boxes[0], errorBox("File not found."));
 }
 
-TEST_F(WindowTest, AboutLinksOpenTheirAddresses) {
-    TMainForm& form = open();
-    form.PageControl->setCurrentWidget(form.TabAbout);
-    form.show();
-    QTest::mouseClick(form.Label5, Qt::LeftButton);
-    QTest::mouseClick(form.Label6, Qt::LeftButton);
-    QTest::mouseClick(form.Label4, Qt::LeftButton);
-    QTest::mouseClick(form.Image2, Qt::LeftButton);
-    QTest::mouseClick(form.Label5, Qt::LeftButton);
-    EXPECT_EQ(Addresses, (std::vector<QString>{QString::fromUtf8(GameSiteAddress),
-                                               QStringLiteral("mailto:") +
-                                                   QString::fromUtf8(AuthorMailAddress) +
-                                                   QStringLiteral("?subject=\"Quarzelinthoven\""),
-                                               QString::fromUtf8(GameSiteAddress)}));
-    EXPECT_EQ(form.PageControl->currentWidget(), form.TabAbout);
-    EXPECT_EQ(form.Label5->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(form.Label5->toolTip(), QString::fromUtf8(GameSiteAddress));
-    EXPECT_TRUE(form.Label6->toolTip().isEmpty());
-    EXPECT_EQ(form.Label6->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(Boxes.empty());
-}
-
 // Each link's handler fails once; the signal is sent straight, with no event around it whose
 // dispatch could catch what escapes: the handler's own guard must show it.
 TEST_F(WindowTest, AFailingHandlerIsShownInTheErrorBoxAndTheWindowGoesOn) {
@@ -267,14 +168,181 @@ TEST_F(WindowTest, AFailingHandlerIsShownInTheErrorBoxAndTheWindowGoesOn) {
     }
 }
 
-TEST_F(WindowTest, AboutPictureShowsThePageThroughItsBackground) {
+// Every control that takes input is reached by Tab, in the designed order.
+TEST_F(WindowTest, EveryControlIsReachedByKeyboard) {
+    TMainForm& form = openShown();
+    const auto reached = [&](QWidget* page, QWidget* first) {
+        form.setActivePage(page);
+        first->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> order;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || !page->isAncestorOf(now) ||
+                std::find(order.begin(), order.end(), now) != order.end())
+                break;
+            order.push_back(now);
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        return order;
+    };
+    EXPECT_EQ(reached(form.TabInfo, form.e_Race),
+              (std::vector<QWidget*>{form.e_Race, form.e_Type, form.e_Mod, form.eWeapons,
+                                     form.eArtf, form.eCapacity, form.ePrice, form.eTime,
+                                     form.eProbability, form.ePercent}));
+    EXPECT_EQ(reached(form.TabSearch, form.cbMalok),
+              (std::vector<QWidget*>{
+                  form.cbMalok,      form.cbPeleng,      form.cbHuman,    form.cbFayan,
+                  form.cbGhaal,      form.AnyRaceBtn,    form.cbRanger,   form.cbMilitary,
+                  form.cbPirate,     form.cbTransport,   form.cbLiner,    form.cbDipl,
+                  form.AnyTypeBtn,   form.e1_Weapons,    form.e1_Artf,    form.cb1Radar,
+                  form.cb1Scanner,   form.cb1Droid,      form.cb1Tractor, form.cb1Shield,
+                  form.cb1Afterburn, form.StartSearchBtn}));
+    EXPECT_EQ(reached(form.TabAbout, form.Label5),
+              (std::vector<QWidget*>{form.Label5, form.Label6}));
+
+    // The links open from the keyboard too.
+    form.Label5->setFocus();
+    QTest::keyClick(form.Label5, Qt::Key_Return);
+    form.Label6->setFocus();
+    QTest::keyClick(form.Label6, Qt::Key_Space);
+    ASSERT_EQ(Addresses.size(), 2u);
+    EXPECT_EQ(Addresses[0], QString::fromUtf8(GameSiteAddress));
+    EXPECT_TRUE(Addresses[1].startsWith(QStringLiteral("mailto:")));
+}
+
+TEST_F(WindowTest, CopyPutsTheCurrentRowOrTheSelectionOnTheClipboard) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QTest::keyClick(form.SearchResults, Qt::Key_Down);
+    QTest::keyClick(form.SearchResults, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral(
+            "№\tРаса\tКорпус\tСерия\tОружие\tАртефакты\n2\tМалоки\tРейнджер\tМангуст\t4\t4\n"));
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults) << "copying opens nothing";
+
+    form.setActivePage(form.TabInfo);
+    QGuiApplication::clipboard()->clear();
+    form.ePercent->setFocus();
+    form.ePercent->selectAll();
+    QTest::keyClick(form.ePercent, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), form.ePercent->text());
+    form.eCapacity->setFocus();
+    form.eCapacity->setSelection(0, 2);
+    QTest::keyClick(form.eCapacity, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), form.eCapacity->text().left(2));
+    EXPECT_EQ(form.eCapacity->text(), QStringLiteral("100")) << "still read-only";
+}
+
+// Run at ratio 1 with the suite and again with QT_SCALE_FACTOR=2.
+TEST_F(WindowTest, PicturesAreDrawnFromSourcesOfTheScreensDensity) {
     TMainForm& form = open();
+    const qreal ratio = form.devicePixelRatioF();
+    const int scale = ratio >= 2.0 ? 2 : 1;
+    ASSERT_TRUE(ratio == 1.0 || ratio == 2.0) << ratio;
+    const QString suffix = scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png");
+
+    const QPixmap hull = form.Image1->pixmap();
+    EXPECT_EQ(hull.size(), QSize(75, 75) * scale);
+    EXPECT_EQ(hull.devicePixelRatio(), scale);
+    EXPECT_TRUE(samePixels(hull, QPixmap(QStringLiteral(":/hulls/hull_r0_t0") + suffix)));
+
+    // The About picture is decoded when its page is first shown.
+    EXPECT_TRUE(form.Image2->pixmap().isNull());
     form.show();
     form.setActivePage(form.TabAbout);
-    const QImage picture = form.Image2->pixmap().toImage();
-    ASSERT_EQ(picture.size(), QSize(100, 100));
-    EXPECT_EQ(qAlpha(picture.pixel(0, 99)), 0);
-    EXPECT_EQ(qAlpha(picture.pixel(50, 50)), 255) << "the motif itself stays opaque";
+    const QPixmap about = form.Image2->pixmap();
+    EXPECT_EQ(about.size(), QSize(100, 100) * scale);
+    EXPECT_EQ(about.devicePixelRatio(), scale);
+    EXPECT_TRUE(samePixels(
+        about, withBottomLeftTransparent(QPixmap(QStringLiteral(":/about/about") + suffix))));
+
+    const QPixmap tick = form.StartSearchBtn->icon().pixmap(QSize(18, 18), ratio);
+    EXPECT_EQ(tick.size(), QSize(18, 18) * scale);
+    EXPECT_TRUE(samePixels(tick, QPixmap(QStringLiteral(":/tick/tick") + suffix)));
+    const QPixmap greyed =
+        form.StartSearchBtn->icon().pixmap(QSize(18, 18), ratio, QIcon::Disabled);
+    EXPECT_TRUE(samePixels(greyed, QPixmap(QStringLiteral(":/tick/tick_disabled") + suffix)));
+
+    // The window icon offers every size it has; each is drawn from its own file, and a size
+    // between them from the next larger file, at the screen's density.
+    const QIcon windowIcon = form.windowIcon();
+    const QList<QSize> iconSizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(windowIcon.availableSizes(), iconSizes);
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        const QPixmap icon = windowIcon.pixmap(QSize(size, size), ratio);
+        EXPECT_EQ(icon.size(), QSize(size, size) * scale) << size;
+        const int pixels = size * scale;
+        const auto file = std::find_if(iconSizes.begin(), iconSizes.end(),
+                                       [&](const QSize& s) { return s.width() >= pixels; });
+        if (file->width() == pixels) {
+            const QString path = pixels == 256
+                                     ? QStringLiteral(":/icons/hullref.png")
+                                     : QStringLiteral(":/icons/hullref_%1.png").arg(pixels);
+            EXPECT_TRUE(samePixels(icon, QPixmap(path))) << size;
+        }
+    }
+}
+
+// Every caption fits the size its control was given, on every page.
+TEST_F(WindowTest, NothingIsClipped) {
+    TMainForm& form = open();
+    // Every page as the user sees it: a page that is laid out when first shown is shown once.
+    form.show();
+    form.setActivePage(form.TabAbout);
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QStringList clipped;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const QString name = w->metaObject()->className() + QStringLiteral(" ");
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->sizeHint().width() <= label->width() &&
+                                        label->sizeHint().height() <= label->height() + 2;
+            if (!fits)
+                clipped << name + label->text();
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            const int needed = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                               box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
+                               box->fontMetrics().horizontalAdvance(box->text());
+            if (needed > box->width())
+                clipped << name + box->text();
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            if (button->fontMetrics().horizontalAdvance(button->text()) + icon + 8 >
+                button->width())
+                clipped << name + button->text();
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->fontMetrics().horizontalAdvance(list->itemText(i)) > list->width() - 24)
+                    clipped << name + list->itemText(i);
+            }
+        }
+    }
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c) {
+        const QString title =
+            form.SearchResultsModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int margin = form.style()->pixelMetric(QStyle::PM_HeaderMargin);
+        if (form.SearchResults->horizontalHeader()->fontMetrics().horizontalAdvance(title) +
+                2 * margin >
+            form.SearchResults->columnWidth(c))
+            clipped << QStringLiteral("header ") + title;
+    }
+    // Every series fits wherever it can show: its description, its name in the series list
+    // and in the results' series column.
+    const QFontMetrics cell = form.SearchResults->fontMetrics();
+    for (int i = 0; i < Catalogue.seriesCount(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const QString name = fromCatalogueText(Catalogue.SeriesNames[index]);
+        form.DescrText->setText(fromCatalogueText(Catalogue.SeriesDescriptions[index]));
+        if (form.DescrText->heightForWidth(form.DescrText->width()) > form.DescrText->height())
+            clipped << QStringLiteral("description of ") + name;
+        if (form.e_Mod->fontMetrics().horizontalAdvance(name) > form.e_Mod->width() - 24)
+            clipped << QStringLiteral("series list ") + name;
+        if (cell.horizontalAdvance(name) + 6 > form.SearchResults->columnWidth(3))
+            clipped << QStringLiteral("results ") + name;
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+// The results page: its table, its rows and how a row opens on the information page.
+#include "tests/ui/window_fixture.h"
+
+#include "ui/results_model.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+
+namespace {
+
+class ResultsPage : public WindowTest {};
+
+QPoint rowCentre(const TMainForm& form, int k) {
+    return form.SearchResults->visualRect(form.SearchResultsModel->index(k - 1, 2)).center();
+}
+
+// The table looks each row up in the hits as they stand: once the window has let them go, no
+// row reaches past their end.
+TEST_F(ResultsPage, ResultsShowNothingOnceTheHitsAreReleased) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 70);
+    form.FormDestroy();
+    EXPECT_EQ(form.SearchResultsModel->rowCount(), 1);
+    for (const int k : {1, 70})
+        EXPECT_EQ(row(form, k), QStringList(TResultsModel::ColumnCount, QString())) << k;
+    EXPECT_FALSE(form.SearchResultsModel->hitOfRow(1).has_value());
+    form.SearchResultsDblClick(form.SearchResults); // opens nothing
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+}
+
+TEST_F(ResultsPage, OpeningARowShowsItsHull) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 70);
+    QWidget* cells = form.SearchResults->viewport();
+    QWidget* header = form.SearchResults->horizontalHeader()->viewport();
+
+    const auto expectOpened = [&](int k) {
+        const TSearchHit hit = SearchHits[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo) << k;
+        EXPECT_EQ(form.e_Race->currentIndex(), hit.RaceIndex) << k;
+        EXPECT_EQ(form.e_Type->currentIndex(), hit.TypeIndex) << k;
+        EXPECT_EQ(form.e_Mod->currentText(),
+                  fromCatalogueText(Catalogue.SeriesNames[hit.SeriesIndex]))
+            << k;
+        EXPECT_EQ(form.eWeapons->text(), row(form, k)[4]) << k;
+        EXPECT_EQ(form.eArtf->text(), row(form, k)[5]) << k;
+        EXPECT_EQ(form.DescrText->text(),
+                  fromCatalogueText(Catalogue.SeriesDescriptions[hit.SeriesIndex]));
+        EXPECT_TRUE(samePixels(
+            form.Image1->pixmap(),
+            form.ImageList1[static_cast<std::size_t>(hit.RaceIndex * 6 + hit.TypeIndex)]));
+        EXPECT_EQ(QApplication::focusWidget(), form.e_Race) << k;
+    };
+
+    // A double-click on a data row: its first click makes the row current.
+    form.setActivePage(form.TabResults);
+    const QPoint third = rowCentre(form, 3);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, third);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, third);
+    expectOpened(3);
+
+    // On the header row: the current row opens.
+    form.setActivePage(form.TabResults);
+    form.SearchResults->setFocus();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 5));
+    QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(40, 9));
+    expectOpened(5);
+
+    // Enter.
+    form.setActivePage(form.TabResults);
+    form.SearchResults->setFocus();
+    QTest::keyClick(form.SearchResults, Qt::Key_Down);
+    QTest::keyClick(form.SearchResults, Qt::Key_Return);
+    expectOpened(6);
+}
+
+TEST_F(ResultsPage, DoubleClickBelowTheLastRowOpensTheCurrentRow) {
+    TMainForm& form = openShown();
+    untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,
+               form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl});
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 4);
+    QWidget* cells = form.SearchResults->viewport();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 2));
+    const QPoint below(50, cells->height() - 5);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, below);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, below);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
+    EXPECT_EQ(form.e_Mod->currentText(), QStringLiteral("Мангуст"));
+}
+
+// Whatever the pointer or the keys do, the current row shows as the one selected row, whole.
+struct TSelectionCase {
+    const char* Name;
+    std::function<void(TMainForm&)> Act;
+    int Current;
+};
+
+void PrintTo(const TSelectionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ResultsSelection : public WindowTest, public testing::WithParamInterface<TSelectionCase> {};
+
+TEST_P(ResultsSelection, AlwaysShowsTheCurrentRow) {
+    TMainForm& form = openShown();
+    untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,
+               form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl});
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_EQ(rows(form), 4);
+    QTest::mouseClick(form.SearchResults->viewport(), Qt::LeftButton, {}, rowCentre(form, 2));
+    GetParam().Act(form);
+    EXPECT_EQ(form.SearchResults->currentIndex().row() + 1, GetParam().Current);
+    const QModelIndexList selected = form.SearchResults->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), TResultsModel::ColumnCount) << "one whole row";
+    for (const QModelIndex& index : selected)
+        EXPECT_EQ(index.row() + 1, GetParam().Current);
+}
+
+QAccessibleTableInterface* tableOf(TMainForm& form) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form.SearchResults);
+    return table ? table->tableInterface() : nullptr;
+}
+
+void toggleCell(TMainForm& form, int row, int column) {
+    QAccessibleInterface* cell = tableOf(form)->cellAt(row, column);
+    ASSERT_TRUE(cell && cell->actionInterface());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+QPoint belowTheRows(const TMainForm& form) {
+    return {50, form.SearchResults->viewport()->height() - 5};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, ResultsSelection,
+    testing::Values(
+        TSelectionCase{"ClickBelowTheLastRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton, {},
+                                             belowTheRows(f));
+                       },
+                       2},
+        TSelectionCase{"CtrlClickBelowTheLastRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton,
+                                             Qt::ControlModifier, belowTheRows(f));
+                       },
+                       2},
+        TSelectionCase{"CtrlClickOnTheCurrentRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton,
+                                             Qt::ControlModifier, rowCentre(f, 2));
+                       },
+                       2},
+        TSelectionCase{"CtrlClickOnAnotherRow",
+                       [](TMainForm& f) {
+                           QTest::mouseClick(f.SearchResults->viewport(), Qt::LeftButton,
+                                             Qt::ControlModifier, rowCentre(f, 3));
+                       },
+                       3},
+        TSelectionCase{"CtrlSpace",
+                       [](TMainForm& f) {
+                           QTest::keyClick(f.SearchResults, Qt::Key_Space, Qt::ControlModifier);
+                       },
+                       2},
+        TSelectionCase{"DragFromARowToBelowTheLast",
+                       [](TMainForm& f) {
+                           QWidget* cells = f.SearchResults->viewport();
+                           QTest::mousePress(cells, Qt::LeftButton, {}, rowCentre(f, 1));
+                           QMouseEvent move(QEvent::MouseMove, QPointF(belowTheRows(f)),
+                                            cells->mapToGlobal(QPointF(belowTheRows(f))),
+                                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                           QApplication::sendEvent(cells, &move);
+                           QTest::mouseRelease(cells, Qt::LeftButton, {}, belowTheRows(f));
+                       },
+                       1},
+        // A screen reader selects through the table's interface, past the view's commands.
+        TSelectionCase{"ScreenReaderSelectsAnotherRow",
+                       [](TMainForm& f) { tableOf(f)->selectRow(2); }, 3},
+        TSelectionCase{"ScreenReaderTogglesACellOfAnotherRow",
+                       [](TMainForm& f) { toggleCell(f, 3, 1); }, 4},
+        TSelectionCase{"ScreenReaderTogglesACellOfTheCurrentRow",
+                       [](TMainForm& f) { toggleCell(f, 1, 2); }, 2}),
+    [](const auto& info) { return info.param.Name; });
+
+// The row numbers show whole at the format's limit of series, each hull a hit: the number
+// column widens to its largest number, and a short search leaves the designed width.
+TEST_F(ResultsPage, RowNumbersShowWholeWithEverySeriesAHit) {
+    TTempDir dir;
+    TBlockFixture block;
+    for (int i = BaseRecordCount; i < 65535; ++i)
+        block.addSeries("S" + std::to_string(i), "", TBlockFixture::series(31, 63));
+    TMainForm& form = open(block.write(dir / "exe"));
+    form.show();
+    ASSERT_EQ(Catalogue.seriesCount(), 65535 - BaseRecordCount);
+    for (const bool everything : {false, true}) {
+        if (!everything)
+            untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+        else
+            form.AnyRaceBtnClick(form.AnyRaceBtn);
+        form.StartSearchBtnClick(form.StartSearchBtn);
+        const int last = static_cast<int>(form.SearchResultsModel->hitCount());
+        ASSERT_EQ(last, (everything ? 30 : 6) * Catalogue.seriesCount());
+        const QModelIndex number = form.SearchResultsModel->index(last - 1, 0);
+        // An item view lays a cell's text out within a focus-frame margin and a pixel each side.
+        const int margin = form.SearchResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                    nullptr, form.SearchResults) +
+                           1;
+        const int text = form.SearchResults->fontMetrics().horizontalAdvance(QString::number(last));
+        EXPECT_LE(text + 2 * margin, form.SearchResults->visualRect(number).width())
+            << QString::number(last).toStdString();
+    }
+
+    // Ten rows need no more than the designed width.
+    TMainForm& small = open();
+    untickAll({small.cbPeleng, small.cbHuman, small.cbFayan, small.cbGhaal});
+    small.StartSearchBtnClick(small.StartSearchBtn);
+    EXPECT_EQ(small.SearchResults->columnWidth(0), 27);
+}
+
+TEST_F(ResultsPage, ResultsTableSettings) {
+    TMainForm& form = open();
+    const int widths[] = {27, 64, 64, 122, 45, 63};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(form.SearchResults->columnWidth(c), widths[c]);
+    EXPECT_EQ(form.SearchResults->verticalHeader()->defaultSectionSize(), 18);
+    EXPECT_EQ(form.SearchResults->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(form.SearchResults->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(form.SearchResults->tabKeyNavigation());
+    EXPECT_EQ(form.SearchResults->horizontalHeader()->sectionResizeMode(0),
+              QHeaderView::Interactive);
+    EXPECT_TRUE(form.SearchResults->showGrid());
+}
+
+} // namespace

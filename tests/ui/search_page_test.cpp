@@ -1,0 +1,237 @@
+// The search page: the criteria, the buttons that set them, the search itself and what it
+// shows when nothing is found.
+#include "tests/ui/window_fixture.h"
+
+#include "ui/results_model.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+
+namespace {
+
+class SearchPage : public WindowTest {};
+
+TEST_F(SearchPage, SearchAsTheWindowOpens) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    ASSERT_EQ(rows(form), 70);
+    EXPECT_EQ(form.SearchResultsModel->rowCount(), 70);
+    EXPECT_EQ(row(form, 1), (QStringList{"1", "Малоки", "Рейнджер", "Чёрная вдова", "5", "2"}));
+    EXPECT_EQ(row(form, 70), (QStringList{"70", "Гаальцы", "Дипломат", "Эльдорадо", "2", "4"}));
+    EXPECT_EQ(SearchHits.size(), 70u);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|Результаты|?"));
+    EXPECT_EQ(form.SearchResults->currentIndex().row(), 0) << "row 1 is current";
+    EXPECT_EQ(QApplication::focusWidget(), form.SearchResults);
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor) << "the hourglass is gone";
+    EXPECT_TRUE(Boxes.empty());
+
+    // Enter opens row 1 at once.
+    QTest::keyClick(form.SearchResults, Qt::Key_Return);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
+    EXPECT_EQ(form.e_Race->currentIndex(), 0);
+    EXPECT_EQ(form.e_Type->currentIndex(), 0);
+    EXPECT_EQ(form.e_Mod->currentText(), QStringLiteral("Чёрная вдова"));
+    EXPECT_EQ(QApplication::focusWidget(), form.e_Race);
+}
+
+TEST_F(SearchPage, SearchWithoutEquipmentAndWithMinimums) {
+    TMainForm& form = openShown();
+    untickAll({form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor, form.cb1Shield,
+               form.cb1Afterburn});
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    EXPECT_EQ(rows(form), 306);
+
+    form.e1_Weapons->Tag = 1; // a stored 0 admits what 1 admits
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    EXPECT_EQ(rows(form), 306);
+
+    form.cb1Radar->setChecked(true);
+    form.cb1Afterburn->setChecked(true);
+    form.e1_Weapons->Tag = 5;
+    form.e1_Artf->Tag = 4;
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QStringList rangerIdeals;
+    for (int k = 1; k <= rows(form); ++k) {
+        const QStringList r = row(form, k);
+        EXPECT_EQ(r[4], "5");
+        EXPECT_EQ(r[5], "4");
+        if (r[3] == QStringLiteral("Идеал") && r[2] == QStringLiteral("Рейнджер"))
+            rangerIdeals << r[1];
+    }
+    EXPECT_EQ(rangerIdeals, (QStringList{"Малоки", "Пеленги", "Люди", "Фэяне", "Гаальцы"}));
+}
+
+TEST_F(SearchPage, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn); // hits first, to be hidden after
+    ASSERT_EQ(rows(form), 70);
+
+    for (const bool noRaces : {true, false}) {
+        form.AnyRaceBtnClick(form.AnyRaceBtn);
+        form.AnyRaceBtnClick(form.AnyTypeBtn);
+        if (noRaces)
+            untickAll({form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+        else
+            untickAll({form.cbRanger, form.cbMilitary, form.cbPirate, form.cbTransport,
+                       form.cbLiner, form.cbDipl});
+        form.setActivePage(form.TabSearch);
+        form.StartSearchBtn->setFocus();
+        Boxes.clear();
+        QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], NoHitBox);
+        EXPECT_EQ(form.PageControl->currentWidget(), form.TabSearch);
+        EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|?"));
+        EXPECT_EQ(QApplication::focusWidget(), form.cbMalok);
+        EXPECT_EQ(form.SearchResultsModel->rowCount(), 1) << "the header and one blank row";
+        EXPECT_TRUE(form.SearchResultsModel->cellText(1, 3).isEmpty());
+    }
+}
+
+TEST_F(SearchPage, AnyButtonsTickOnlyTheirGroup) {
+    TMainForm& form = openShown();
+    const std::vector<QCheckBox*> races = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
+                                           form.cbGhaal};
+    const std::vector<QCheckBox*> types = {form.cbRanger,    form.cbMilitary, form.cbPirate,
+                                           form.cbTransport, form.cbLiner,    form.cbDipl};
+    const std::vector<QCheckBox*> equipment = {form.cb1Radar,   form.cb1Scanner, form.cb1Droid,
+                                               form.cb1Tractor, form.cb1Shield,  form.cb1Afterburn};
+    const auto ticked = [](const std::vector<QCheckBox*>& boxes) {
+        int n = 0;
+        for (auto* b : boxes)
+            n += b->isChecked();
+        return n;
+    };
+    for (auto* group : {&races, &types, &equipment})
+        for (auto* b : *group)
+            b->setChecked(false);
+    form.setActivePage(form.TabSearch);
+    QTest::mouseClick(form.AnyRaceBtn, Qt::LeftButton);
+    EXPECT_EQ(ticked(races), 5);
+    EXPECT_EQ(ticked(types), 0);
+    EXPECT_EQ(ticked(equipment), 0);
+    QTest::mouseClick(form.AnyTypeBtn, Qt::LeftButton);
+    EXPECT_EQ(ticked(types), 6);
+    EXPECT_EQ(ticked(equipment), 0);
+
+    // Race and ship type come from the boxes' tags, in the boxes' order.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<TCheckBox*>(races[static_cast<std::size_t>(i)])->Tag, i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(static_cast<TCheckBox*>(types[static_cast<std::size_t>(i)])->Tag, i);
+}
+
+// Enter, and the keypad's Enter, press a focused button as Space does.
+class ButtonKey : public WindowTest, public testing::WithParamInterface<Qt::KeyboardModifiers> {};
+
+TEST_P(ButtonKey, EnterPressesTheFocusedButton) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    const Qt::Key enter = GetParam() & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+    const std::vector<QCheckBox*> races = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
+                                           form.cbGhaal};
+    const std::vector<QCheckBox*> types = {form.cbRanger,    form.cbMilitary, form.cbPirate,
+                                           form.cbTransport, form.cbLiner,    form.cbDipl};
+    for (const auto& [button, boxes] :
+         {std::pair{form.AnyRaceBtn, races}, {form.AnyTypeBtn, types}}) {
+        for (QCheckBox* box : boxes)
+            box->setChecked(false);
+        button->setFocus();
+        QTest::keyClick(button, enter, GetParam());
+        for (QCheckBox* box : boxes)
+            EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+    }
+    form.StartSearchBtn->setFocus();
+    QTest::keyClick(form.StartSearchBtn, enter, GetParam());
+    EXPECT_EQ(rows(form), 70);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, ButtonKey,
+                         testing::Values(Qt::KeyboardModifiers(Qt::NoModifier),
+                                         Qt::KeyboardModifiers(Qt::KeypadModifier)),
+                         [](const auto& info) {
+                             return info.param & Qt::KeypadModifier ? "KeypadEnter" : "Return";
+                         });
+
+TEST_F(SearchPage, LabelClickSelectsAndFocusesItsField) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    form.e1_Artf->setText(QStringLiteral("3"));
+    form.e1_Artf->setFocus();
+    QTest::mouseClick(form.e1_Weapons->EditLabel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form.e1_Weapons);
+    EXPECT_EQ(form.e1_Weapons->selectedText(), form.e1_Weapons->text());
+    EXPECT_EQ(form.e1_Artf->Tag, 3) << "leaving the other field validated it";
+    QTest::mouseClick(form.e1_Artf->EditLabel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form.e1_Artf);
+    EXPECT_EQ(form.e1_Weapons->Tag, 1);
+}
+
+TEST_F(SearchPage, SearchPageLayout) {
+    TMainForm& form = open();
+    // Children of each group box come top to bottom; hints only on the equipment box.
+    QStringList raceOrder;
+    for (QObject* child : form.RaceBox->children())
+        if (auto* w = qobject_cast<QAbstractButton*>(child))
+            raceOrder << w->text();
+    EXPECT_EQ(raceOrder, (QStringList{"Малоки", "Пеленги", "Люди", "Фэяне", "Гаальцы", "Любая"}));
+    const QString hint = QStringLiteral("Отметьте требуемое оборудование");
+    EXPECT_EQ(form.Eq1Box->toolTip(), hint);
+    for (QCheckBox* b : {form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor,
+                         form.cb1Shield, form.cb1Afterburn})
+        EXPECT_EQ(b->toolTip(), hint);
+    for (QWidget* w :
+         {static_cast<QWidget*>(form.cbMalok), static_cast<QWidget*>(form.e1_Weapons),
+          static_cast<QWidget*>(form.StartSearchBtn), static_cast<QWidget*>(form.RaceBox)})
+        EXPECT_TRUE(w->toolTip().isEmpty());
+    EXPECT_EQ(form.e1_Weapons->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.e1_Artf->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.e1_Weapons->Tag, 0);
+    EXPECT_EQ(form.e1_Artf->Tag, 0);
+    EXPECT_EQ(form.StartSearchBtn->text(), QStringLiteral("Старт!"));
+    EXPECT_FALSE(form.StartSearchBtn->icon().isNull());
+    EXPECT_EQ(form.StartSearchBtn->geometry(), QRect(100, 188, 149, 33));
+    EXPECT_EQ(form.e1_Weapons->EditLabel->geometry().right() + 1 + 5, form.e1_Weapons->x());
+}
+
+// The hourglass shows while the search runs, its no-hit box included, and goes however the
+// handler ends; what escapes the handler reaches the application's error box.
+TEST_F(SearchPage, HourglassWhileSearchingHoweverTheSearchEnds) {
+    TMainForm& form = openShown();
+    untickAll({form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+    std::vector<Qt::CursorShape> cursors;
+    bool failOnce = true;
+    desktop::setMessageBoxHook([&](const desktop::TMessageBox& box) {
+        cursors.push_back(form.cursor().shape());
+        Boxes.push_back(box);
+        if (std::exchange(failOnce, false))
+            throw std::runtime_error("Out of memory");
+    });
+    form.setActivePage(form.TabSearch);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], NoHitBox);
+    EXPECT_EQ(Boxes[1], errorBox("Out of memory."));
+    EXPECT_EQ(cursors, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+
+    // The window goes on: the next search runs as usual.
+    form.AnyRaceBtnClick(form.AnyRaceBtn);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
+    EXPECT_EQ(rows(form), 70);
+}
+
+} // namespace
