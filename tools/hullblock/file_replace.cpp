@@ -1,6 +1,6 @@
 #include "tools/hullblock/file_replace.h"
 
-#include "tools/hullblock/source_tables.h"
+#include "tools/hullblock/source_error.h"
 
 #include <cerrno>
 #include <csignal>

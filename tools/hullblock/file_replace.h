@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/hullblock/source_error.h"
+
 #include <ctime>
 #include <filesystem>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
 #include "tools/hullblock/file_replace.h"
+#include "tools/hullblock/source_error.h"
 #include "tools/hullblock/source_tables.h"
 
 #include <cstdio>

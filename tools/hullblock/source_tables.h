@@ -2,20 +2,16 @@
 
 #include "catalogue/block_format.h"
 #include "catalogue/hull_catalogue.h"
+#include "tools/hullblock/source_error.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 // The catalogue's human-readable source: two UTF-8 tab-separated tables with a header line,
-// one of the thirty base hulls and one of the series.
-class TSourceError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// one of the base hulls and one of the series.
 
-// Parse the two tables; errors name the file, the line and what is wrong.
+// Parse the two tables; a TSourceError names the file, the line and what is wrong.
 THullBlockContent parseSourceTables(std::string_view baseText, std::string_view seriesText,
                                     const std::string& baseName, const std::string& seriesName);
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <stdexcept>
+
+// What hullblock refuses, in the words it prints: the file, where it applies the line, and
+// what is wrong.
+class TSourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
