@@ -22,8 +22,8 @@ struct THullCatalogue {
     // The list is not cleared first.
     void FillSeriesList(int race, int shipType, TStringList& list) const;
 
-    // False when the index is out of range or the series does not apply; the output is then
-    // left as it was.
+    // False when the series index is out of range or the series does not apply; the output is
+    // then left as it was. The race and the ship type must be in range.
     bool ComputeEffectiveHull(int race, int shipType, int series, TEffectiveHull& out) const;
 
     // Index of the first series name equal to the text regardless of letter case, or -1.

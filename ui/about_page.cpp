@@ -58,7 +58,8 @@ void TMainForm::buildAboutPage() {
 
     Image2 = new QLabel(TabAbout);
     Image2->setGeometry(292, 152, 100, 100);
-    Image2->setAccessibleName(QStringLiteral("Рейнджеры пяти рас в строю")); // as about.svg says
+    // The artwork's own description; a test holds the two equal.
+    Image2->setAccessibleName(QStringLiteral("Рейнджеры пяти рас в строю"));
 
     Label6 = new TLinkLabel(QString::fromUtf8(AuthorCreditLine), TabAbout);
     Label6->setTextFormat(Qt::PlainText);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-// Text to numbers and numbers to text, with the rules users of the original
-// platform are used to.
+// Text to numbers and numbers to text: what a minimum field accepts and what the information
+// page shows.
 namespace numtext {
 
 // Text to a signed 32-bit integer: optional leading spaces, one sign, then decimal digits, or
