@@ -73,13 +73,17 @@ TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
 
     const std::size_t seriesCount = records;
     catalogue.SeriesHulls.resize(seriesCount);
-    // The texts cannot outgrow what is left of the file; room that is never written costs no
-    // memory, while growing a buffer of millions of bytes would copy it.
+    // The texts can outgrow neither what is left of the file nor 65,535 bytes each. Room that
+    // is never written costs no memory, while growing a buffer of millions of bytes would copy
+    // it; but reserved room counts against an address-space limit, so bytes that the records
+    // cannot reach (a gap before the trailer) are not reserved.
     const auto left =
         static_cast<std::size_t>(std::max<std::int64_t>(file.size() - file.position(), 0));
+    const std::size_t textsCanNeed = std::min(left, seriesCount * std::size_t{65535});
     catalogue.SeriesNames.reserve(catalogue.SeriesNames.size() + seriesCount,
-                                  std::min(left, seriesCount * std::size_t{32}));
-    catalogue.SeriesDescriptions.reserve(catalogue.SeriesDescriptions.size() + seriesCount, left);
+                                  std::min(textsCanNeed, seriesCount * std::size_t{32}));
+    catalogue.SeriesDescriptions.reserve(catalogue.SeriesDescriptions.size() + seriesCount,
+                                         textsCanNeed);
     for (std::size_t i = 0; i < seriesCount; ++i) {
         appendText(file, catalogue.SeriesNames);
         appendText(file, catalogue.SeriesDescriptions);

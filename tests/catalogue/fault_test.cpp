@@ -3,6 +3,7 @@
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -491,5 +496,45 @@ INSTANTIATE_TEST_SUITE_P(
         TResize{"TruncatedOnceTheMagicIsRead", 2, [](auto start, auto) { return start + 100; }},
         TResize{"TruncatedAmidTheSeries", 200, [](auto start, auto) { return start + 1000; }}),
     [](const auto& info) { return info.param.Name; });
+
+// Bytes between the last record and the trailer are never read, so they claim no memory either:
+// a block with a gap of 3 GiB loads in an address space of 2.4 GiB.
+TEST(ReaderMemory, AGapBeforeTheTrailerIsNotReserved) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
+#else
+    TTempDir dir;
+    const auto path = dir / "exe";
+    TBlockFixture f;
+    f.addSeries("A", "A series.", TBlockFixture::series(1, 1));
+    const std::string bytes = f.fileBytes();
+    const std::int64_t gap = std::int64_t{3} << 30;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    // The fixture's block, then a hole the file system keeps sparse, then the trailer grown by it.
+    const std::size_t body = bytes.size() - 4;
+    std::uint32_t trailer = 0;
+    std::memcpy(&trailer, bytes.data() + body, 4);
+    trailer += static_cast<std::uint32_t>(gap);
+    unsigned char le[4];
+    for (int i = 0; i < 4; ++i)
+        le[i] = static_cast<unsigned char>(trailer >> (8 * i));
+    const bool written = ::pwrite(fd, bytes.data(), body, 0) == static_cast<ssize_t>(body) &&
+                         ::pwrite(fd, le, 4, static_cast<off_t>(body) + gap) == 4;
+    ::close(fd);
+    ASSERT_TRUE(written) << std::strerror(errno);
+
+    const std::string outcome = runInChild([&] {
+        const rlimit limit{2500000ull * 1024, 2500000ull * 1024};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return std::string("setrlimit failed");
+        THullCatalogue c;
+        if (loadHullBlock(path, c) != TLoadResult::Loaded)
+            return std::string("damaged");
+        return "series " + std::to_string(c.seriesCount()) + " " + std::string(c.SeriesNames[0]);
+    });
+    EXPECT_EQ(outcome, "series 1 A");
+#endif
+}
 
 } // namespace
