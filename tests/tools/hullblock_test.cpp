@@ -1,3 +1,4 @@
+#include "catalogue/cp1251.h"
 #include "tests/support/block_fixture.h"
 #include "tools/hullblock/source_tables.h"
 
@@ -230,10 +231,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "series 0 \"A\": Rarity 0 lies outside 1 to 65535"},
         TBadBlock{"BaseMaskOfAnotherRace", [](TBlockFixture& f) { f.Base[7].RaceMask = 1; },
                   "base record 7: RaceMask 1 must be 2"},
+        TBadBlock{"LineBreakInADescription",
+                  [](TBlockFixture& f) { f.Series[0].Description = "One\nTwo."; },
+                  "series 0: the description holds the control character U+000A at byte 4"},
         TBadBlock{"NameTakenTwice",
                   [](TBlockFixture& f) { f.addSeries("a", "Again.", TBlockFixture::series(1, 1)); },
                   "series 1 \"a\": the name is already taken (letter case ignored) by series 0"}),
     [](const auto& info) { return info.param.Name; });
+
+// A block made elsewhere may leave hulls without a series: attached, with a warning that names
+// them.
+TEST(HullBlock, AttachWarnsOfBaseHullsLeftBare) {
+    TTempDir dir;
+    TBlockFixture block = blockWith("A");
+    block.BaseText = *cp1251::fromUtf8("Имя");
+    TBlockFixture::writeBytes(dir / "block", block.fileBytes());
+    TBlockFixture::writeBytes(dir / "exe", Image);
+    const TRun r = hullblock({"attach", dir / "exe", dir / "block"});
+    EXPECT_EQ(r.Status, 0) << r.Errors;
+    EXPECT_NE(r.Errors.find("hullblock: warning: " + (dir / "block").string() +
+                            ": no series applies to the base hulls \"Имя\" \"Имя\" (race 0, "
+                            "ship type 1), "),
+              std::string::npos)
+        << r.Errors;
+    EXPECT_NE(r.Errors.find("(race 4, ship type 5); the information page"), std::string::npos);
+    EXPECT_EQ(readWholeFile(dir / "exe"), Image + block.fileBytes());
+}
+
+// Each text is written back or refused, named by its record: dump writes no table that build
+// would not read back.
+TEST(HullBlock, DumpRefusesATextNoTableCanHold) {
+    TTempDir dir;
+    TBlockFixture block = blockWith("A");
+    block.Series[0].Name = std::string("A\0B", 3);
+    TBlockFixture::writeBytes(dir / "block", block.fileBytes());
+    const TRun r = hullblock({"dump", dir / "block", dir / "b.tsv", dir / "s.tsv"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Errors.find("series 0: the name holds the control character U+0000 at byte 2"),
+              std::string::npos)
+        << r.Errors;
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"block"});
+}
+
+TEST(HullBlock, AFolderGivenAsAFileIsNamed) {
+    TTempDir dir;
+    fs::create_directory(dir / "folder");
+    TBlockFixture::writeBytes(dir / "exe", Image);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"dump", dir / "folder", dir / "b.tsv", dir / "s.tsv"},
+          {"build", dir / "folder", Tables / "series.tsv", dir / "out"},
+          {"attach", dir / "exe", dir / "folder"}}) {
+        const TRun r = hullblock(arguments);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Errors,
+                  "hullblock: " + (dir / "folder").string() + ": is a folder, not a file\n");
+    }
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"exe", "folder"}));
+}
 
 // Each line of a table, as cells, so that one field of one line can be changed.
 std::string withField(const std::string& table, int line, int column, const std::string& value) {
@@ -350,7 +404,48 @@ INSTANTIATE_TEST_SUITE_P(
             [](std::string& base, std::string&) { base = base.substr(0, base.find('\n') + 1); },
             "base.tsv: 0 base hulls, expected thirty"},
         TBadSource{"WrongHeader", [](std::string& base, std::string&) { base = "Race\n"; },
-                   "base.tsv:1: the header line must read"}),
+                   "base.tsv:1: the header line must read"},
+        TBadSource{"EmptyTable", [](std::string& base, std::string&) { base.clear(); },
+                   "base.tsv:1: the table is empty; expected the header line"},
+        // What a cell cannot hold or the window cannot show on one line, so that dump could
+        // not write back what build took.
+        TBadSource{"CarriageReturnInside", extraSeries("Лиш\rняя" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 holds the control character U+000D at "
+                   "byte 7, which a table cannot hold in a cell and the window cannot show on "
+                   "one line"},
+        TBadSource{"CarriageReturnBeforeALineEnd", extraSeries("Лишняя" + Numbers + "Текст.\r\r\n"),
+                   "series.tsv:91: the description in column 16 holds the control character "
+                   "U+000D at byte 12"},
+        TBadSource{"Nul", extraSeries(std::string("Лиш\0няя", 13) + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 holds the control character U+0000"},
+        TBadSource{"VerticalTab", extraSeries("Лишняя" + Numbers + "Текст.\vЕщё.\n"),
+                   "series.tsv:91: the description in column 16 holds the control character "
+                   "U+000B"},
+        TBadSource{"Delete", extraSeries("Лишняя\x7f" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 holds the control character U+007F"},
+        TBadSource{"C1ThatWindows1251Holds", extraSeries("Лиш\u0098няя" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 holds the control character U+0098"},
+        TBadSource{"C1NextLine", extraSeries("Лишняя" + Numbers + "Текст.\u0085\n"),
+                   "series.tsv:91: the description in column 16 holds the control character "
+                   "U+0085"},
+        TBadSource{"ControlInABaseText", baseField(0, "Пеленг\x1bский"),
+                   "base.tsv:9: the race text in column 1 holds the control character U+001B"},
+        // The information page needs a series for every base hull.
+        TBadSource{"SeriesTableOfItsHeaderOnly",
+                   [](std::string&, std::string& series) {
+                       series = series.substr(0, series.find('\n') + 1);
+                   },
+                   "series.tsv: no series applies to the base hulls \"Малокский\" \"Рейнджер\" "
+                   "(race 0, ship type 0), \"Малокский\" \"Военный\" (race 0, ship type 1)"},
+        TBadSource{"OneBaseHullLeftBare",
+                   [](std::string&, std::string& series) {
+                       series = series.substr(0, series.find('\n') + 1) + "Все" +
+                                Numbers.substr(0, 1) + "31\t31" + Numbers.substr(4) +
+                                "Текст.\nИные\t15\t32" + Numbers.substr(4) + "Текст.\n";
+                   },
+                   "series.tsv: no series applies to the base hull \"Гаальский\" \"Дипломат\" "
+                   "(race 4, ship type 5); the information page would list no series for it "
+                   "and no search would find it"}),
     [](const auto& info) { return info.param.Name; });
 
 // The files that a command would replace, and how each case sets them up.

@@ -94,6 +94,11 @@ void attach(const std::string& executable, const std::string& blockPath, TReplac
         checkAttached(candidate, blockPath);
     };
     replaceFile(executable, bytes, before, options);
+    // Only a warning: a block made elsewhere may leave hulls bare on purpose, and the program
+    // loads it as it is.
+    const std::string bare = bareHullsProblem(decodeHullBlock(block));
+    if (!bare.empty())
+        std::fprintf(stderr, "hullblock: warning: %s: %s\n", blockPath.c_str(), bare.c_str());
 }
 
 } // namespace

@@ -2,13 +2,19 @@
 
 #include "catalogue/cp1251.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +98,31 @@ std::string recordProblem(TTable table, const THullCharacteristics& h, int recor
     return {};
 }
 
+// A character the tables cannot hold in a cell or the window cannot show on one line: the C0
+// controls (tab and line breaks among them), DEL, and U+0098, the one C1 control that
+// Windows-1251 holds. Checked on the Windows-1251 bytes.
+bool isControl(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || byte == 0x98;
+}
+
+// Where a text holds a control character, as a message's end.
+std::string controlAt(unsigned codePoint, std::size_t offset) {
+    char text[8];
+    std::snprintf(text, sizeof text, "U+%04X", codePoint);
+    return std::string("holds the control character ") + text + " at byte " +
+           std::to_string(offset + 1) +
+           ", which a table cannot hold in a cell and the window cannot show on one line";
+}
+
+std::string controlProblem(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (isControl(byte))
+            return controlAt(cp1251::toUnicode(byte), i);
+    }
+    return {};
+}
+
 std::vector<std::string_view> split(std::string_view line, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -166,7 +197,7 @@ public:
     void expectHeader(const std::string& expected) {
         std::vector<std::string_view> cells;
         if (!next(cells))
-            fail("the table is empty; expected the header line");
+            failAt(1, "the table is empty; expected the header line");
         std::string joined;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
@@ -184,6 +215,15 @@ public:
         if (!encoded && failure.Malformed)
             fail(where + " is not valid UTF-8 at byte " + std::to_string(failure.Offset + 1) +
                  "; the tables are UTF-8 text");
+        // Before the characters Windows-1251 lacks, so that every C1 control is named as one.
+        for (std::size_t i = 0; i < cell.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(cell[i]);
+            const auto next = i + 1 < cell.size() ? static_cast<unsigned char>(cell[i + 1]) : 0;
+            if (byte == 0xC2 && next >= 0x80 && next <= 0x9F)
+                fail(where + " " + controlAt(next, i));
+            if (byte < 0x80 && isControl(byte))
+                fail(where + " " + controlAt(byte, i));
+        }
         if (!encoded) {
             std::size_t length = 1;
             while (failure.Offset + length < cell.size() &&
@@ -263,10 +303,11 @@ void appendNumbers(std::string& out, const THullCharacteristics& h) {
     }
 }
 
-std::string tableText(const std::string& text, const char* what) {
-    if (text.find_first_of("\t\r\n") != std::string::npos)
-        throw TSourceError(std::string(what) + " holds a tab or a line break, which the table " +
-                           "cannot hold: \"" + cp1251::toUtf8(text) + "\"");
+// what names the text by its record, since the text itself may not print.
+std::string tableText(const std::string& text, const std::string& what) {
+    const std::string problem = controlProblem(text);
+    if (!problem.empty())
+        throw TSourceError(what + " " + problem);
     return cp1251::toUtf8(text);
 }
 
@@ -313,6 +354,9 @@ THullBlockContent parseSourceTables(std::string_view baseText, std::string_view 
             series.fail("more series than the 16-bit record count can hold");
         content.Series.push_back(std::move(entry));
     }
+    const std::string bare = bareHullsProblem(content);
+    if (!bare.empty())
+        throw TSourceError(seriesName + ": " + bare);
     return content;
 }
 
@@ -330,6 +374,12 @@ std::string catalogueProblem(const THullCatalogue& c) {
         const std::string problem = recordProblem(TTable::Series, c.SeriesHulls[i], -1);
         if (!problem.empty())
             return name + ": " + problem;
+        for (const auto& [text, what] : {std::pair{c.SeriesNames[i], "name"},
+                                         std::pair{c.SeriesDescriptions[i], "description"}}) {
+            const std::string textProblem = controlProblem(text);
+            if (!textProblem.empty())
+                return "series " + std::to_string(i) + ": the " + what + " " + textProblem;
+        }
         const auto [earlier, added] = names.try_emplace(cp1251::foldCase(c.SeriesNames[i]), i);
         if (!added)
             return name + ": the name is already taken (letter case ignored) by series " +
@@ -338,12 +388,37 @@ std::string catalogueProblem(const THullCatalogue& c) {
     return {};
 }
 
+std::string bareHullsProblem(const THullBlockContent& content) {
+    std::string bare;
+    int count = 0;
+    for (std::size_t i = 0; i < content.BaseHulls.size(); ++i) {
+        const auto& base = content.BaseHulls[i];
+        const bool covered = std::any_of(
+            content.Series.begin(), content.Series.end(),
+            [&](const TSeriesEntry& series) { return seriesApplies(base.Hull, series.Hull); });
+        if (covered)
+            continue;
+        bare += count++ ? ", " : "";
+        bare += "\"" + cp1251::toUtf8(base.RaceText) + "\" \"" + cp1251::toUtf8(base.TypeText) +
+                "\" (race " + std::to_string(i / ShipTypeCount) + ", ship type " +
+                std::to_string(i % ShipTypeCount) + ")";
+    }
+    if (count == 0)
+        return {};
+    const bool one = count == 1;
+    return std::string("no series applies to the base hull") + (one ? " " : "s ") + bare +
+           "; the information page would list no series for " + (one ? "it" : "them") +
+           " and no search would find " + (one ? "it" : "them");
+}
+
 std::string formatBaseTable(const THullBlockContent& content) {
     std::string out = baseHeader() + "\n";
-    for (const auto& base : content.BaseHulls) {
-        out += tableText(base.RaceText, "a race text");
+    for (std::size_t i = 0; i < content.BaseHulls.size(); ++i) {
+        const auto& base = content.BaseHulls[i];
+        const std::string record = "base record " + std::to_string(i) + ": the ";
+        out += tableText(base.RaceText, record + "race text");
         out += '\t';
-        out += tableText(base.TypeText, "a ship-type text");
+        out += tableText(base.TypeText, record + "ship-type text");
         appendNumbers(out, base.Hull);
         out += '\n';
     }
@@ -352,22 +427,51 @@ std::string formatBaseTable(const THullBlockContent& content) {
 
 std::string formatSeriesTable(const THullBlockContent& content) {
     std::string out = seriesHeader() + "\n";
-    for (const auto& series : content.Series) {
-        out += tableText(series.Name, "a series name");
+    for (std::size_t i = 0; i < content.Series.size(); ++i) {
+        const auto& series = content.Series[i];
+        const std::string record = "series " + std::to_string(i) + ": the ";
+        out += tableText(series.Name, record + "name");
         appendNumbers(out, series.Hull);
         out += '\t';
-        out += tableText(series.Description, "a series description");
+        out += tableText(series.Description, record + "description");
         out += '\n';
     }
     return out;
 }
 
+namespace {
+
+[[noreturn]] void readFailure(const std::filesystem::path& path, const std::string& what,
+                              int error) {
+    throw TSourceError(path.string() + ": " + what +
+                       (error ? std::string(": ") + std::strerror(error) : std::string()));
+}
+
+} // namespace
+
 std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TSourceError(path.string() + ": cannot be opened for reading");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw TSourceError(path.string() + ": read failed");
-    return bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        readFailure(path, "cannot be opened for reading", errno);
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } closing{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        readFailure(path, "cannot be examined", errno);
+    if (S_ISDIR(st.st_mode))
+        readFailure(path, "is a folder, not a file", 0);
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readFailure(path, "read failed", errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
 }
