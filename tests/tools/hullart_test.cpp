@@ -1,7 +1,11 @@
-// hullart's star clearance, on small pictures with a known answer and on every shipped hull.
+// hullart's star clearance and ships' overlap, on small pictures with a known answer and on every
+// shipped hull.
 #include "tests/support/block_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 #include <sys/wait.h>
 
@@ -17,16 +21,35 @@ int clearance(const std::filesystem::path& svg, int size, int gap) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A 15 px square ship spanning pixels 30..44 and one star; either group can be left out.
-std::string picture(int starX, int starY, bool stars = true, bool ship = true) {
+std::filesystem::path shippedHull(int race, int type) {
+    return Hulls / ("hull_r" + std::to_string(race) + "_t" + std::to_string(type) + ".svg");
+}
+
+// The share of pixels the two ships cover together of those either covers, as hullart prints
+// it; -1 when hullart fails.
+double overlap(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const std::string command =
+        Tool + " overlap '" + a.string() + "' '" + b.string() + "' 75 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    double share = -1;
+    if (std::fscanf(pipe, "%lf", &share) != 1)
+        share = -1;
+    return ::pclose(pipe) == 0 ? share : -1;
+}
+
+// A 15 px square ship spanning pixels shipX..shipX+14 and 30..44, and one star; either group can
+// be left out.
+std::string picture(int starX, int starY, bool stars = true, bool ship = true, int shipX = 30) {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"75\" height=\"75\" "
                       "viewBox=\"0 0 75 75\"><rect width=\"75\" height=\"75\" fill=\"#000000\"/>";
     if (stars)
         svg += "<g id=\"stars\"><rect x=\"" + std::to_string(starX) + "\" y=\"" +
                std::to_string(starY) + "\" width=\"1\" height=\"1\" fill=\"#ffffff\"/></g>";
     if (ship)
-        svg += "<g id=\"ship\"><rect x=\"30\" y=\"30\" width=\"15\" height=\"15\" "
-               "fill=\"#c08040\"/></g>";
+        svg += "<g id=\"ship\"><rect x=\"" + std::to_string(shipX) +
+               "\" y=\"30\" width=\"15\" height=\"15\" fill=\"#c08040\"/></g>";
     return svg + "</svg>";
 }
 
@@ -53,16 +76,78 @@ TEST(HullArt, ClearanceCountsPixelsBetweenStarAndShip) {
     }
 }
 
+TEST(HullArt, OverlapIsSharedShipPixelsOverEitherShips) {
+    struct {
+        const char* What;
+        int ShipX;
+        double Share;
+    } const cases[] = {
+        {"the same place", 30, 1.0},
+        {"a third of the width apart", 35, 10.0 / 20.0},
+        {"side by side", 45, 0.0},
+    };
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "a.svg", picture(5, 5));
+    for (const auto& c : cases) {
+        TBlockFixture::writeBytes(dir / "b.svg", picture(5, 5, true, true, c.ShipX));
+        EXPECT_NEAR(overlap(dir / "a.svg", dir / "b.svg"), c.Share, 0.001) << c.What;
+    }
+    TBlockFixture::writeBytes(dir / "b.svg", picture(5, 5, true, false));
+    EXPECT_EQ(overlap(dir / "a.svg", dir / "b.svg"), -1) << "a picture without a ship";
+}
+
 class ShippedHull : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedHull, StarsStayClearOfTheShipAtBothSizes) {
-    const int race = GetParam() / 6, type = GetParam() % 6;
-    const auto svg =
-        Hulls / ("hull_r" + std::to_string(race) + "_t" + std::to_string(type) + ".svg");
+    const auto svg = shippedHull(GetParam() / 6, GetParam() % 6);
     EXPECT_EQ(clearance(svg, 75, 4), 0) << svg;
     EXPECT_EQ(clearance(svg, 150, 8), 0) << svg;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThirty, ShippedHull, testing::Range(0, 30));
+
+// The shipped pictures' order: race r, ship type t is hull_r<r>_t<t>.svg.
+const char* const RaceNames[] = {"Maloki", "Peleng", "Human", "Fayan", "Ghaal"};
+const char* const TypeNames[] = {"Ranger", "Military", "Pirate", "Transport", "Liner", "Diplomat"};
+constexpr int Races = std::size(RaceNames), Types = std::size(TypeNames);
+
+// At 0.8 two ships share nine in ten of their pixels each: the outlines part by a pixel or two
+// and the races differ in colour only, as five recolourings of one transport did (0.71 to 0.88).
+// Ships of one type share a role and so a rough plan, which the pirates, each drawn in its race's
+// own shapes, keep below 0.5.
+constexpr double MostOverlapAcrossRaces = 0.8;
+// Within a race the palette is one, so the outline alone must tell the types apart; at 0.67 to
+// 0.77 militaries and liners differed only by turrets against window dots.
+constexpr double MostOverlapWithinARace = 0.65;
+
+class ShippedType : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedType, EachRaceDrawsItInItsOwnOutline) {
+    const int type = GetParam();
+    for (int a = 0; a < Races; ++a)
+        for (int b = a + 1; b < Races; ++b) {
+            const double share = overlap(shippedHull(a, type), shippedHull(b, type));
+            EXPECT_GE(share, 0) << RaceNames[a] << " and " << RaceNames[b];
+            EXPECT_LE(share, MostOverlapAcrossRaces) << RaceNames[a] << " and " << RaceNames[b];
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, ShippedType, testing::Range(0, Types),
+                         [](const auto& info) { return TypeNames[info.param]; });
+
+class ShippedRace : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedRace, EachTypeHasAnOutlineOfItsOwn) {
+    const int race = GetParam();
+    for (int a = 0; a < Types; ++a)
+        for (int b = a + 1; b < Types; ++b) {
+            const double share = overlap(shippedHull(race, a), shippedHull(race, b));
+            EXPECT_GE(share, 0) << TypeNames[a] << " and " << TypeNames[b];
+            EXPECT_LE(share, MostOverlapWithinARace) << TypeNames[a] << " and " << TypeNames[b];
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRace, ShippedRace, testing::Range(0, Races),
+                         [](const auto& info) { return RaceNames[info.param]; });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -126,15 +127,41 @@ QImage renderSvgData(const QByteArray& svg, const QString& name, int size, QColo
     return render(renderer, local(name), size, background);
 }
 
-QList<QPoint> starsNearShip(const QString& path, int size, int minDistance) {
+namespace {
+
+struct StarsAndShip {
+    QList<QPoint> stars, ship;
+};
+
+// The pixels each group changes against the picture drawn without both.
+StarsAndShip starsAndShip(const QString& path, int size) {
     const QByteArray svg = readSvg(path);
     const QImage bare = renderSvgData(without(svg, path, {"stars", "ship"}), path, size);
-    const QList<QPoint> stars =
-        differing(renderSvgData(without(svg, path, {"ship"}), path, size), bare);
-    const QList<QPoint> ship =
-        differing(renderSvgData(without(svg, path, {"stars"}), path, size), bare);
-    if (stars.isEmpty() || ship.isEmpty())
+    StarsAndShip groups{differing(renderSvgData(without(svg, path, {"ship"}), path, size), bare),
+                        differing(renderSvgData(without(svg, path, {"stars"}), path, size), bare)};
+    if (groups.stars.isEmpty() || groups.ship.isEmpty())
         throw ArtError(local(path) + ": the stars or the ship draw nothing");
+    return groups;
+}
+
+} // namespace
+
+double shipOverlap(const QString& a, const QString& b, int size) {
+    std::vector<unsigned char> covered(std::size_t(size) * std::size_t(size), 0);
+    const auto mark = [&](const QString& path, unsigned char bit) {
+        for (const QPoint& p : starsAndShip(path, size).ship)
+            covered[std::size_t(p.y()) * std::size_t(size) + std::size_t(p.x())] |= bit;
+    };
+    mark(a, 1);
+    mark(b, 2);
+    const auto both = std::count(covered.cbegin(), covered.cend(), 3);
+    const auto either =
+        std::count_if(covered.cbegin(), covered.cend(), [](auto c) { return c != 0; });
+    return double(both) / double(either);
+}
+
+QList<QPoint> starsNearShip(const QString& path, int size, int minDistance) {
+    const auto [stars, ship] = starsAndShip(path, size);
 
     QImage near(size, size, QImage::Format_Grayscale8);
     near.fill(0);

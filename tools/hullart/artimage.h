@@ -37,6 +37,10 @@ QImage greyed(const QImage& image);
 // "ship"; a picture without both groups, or with one that draws nothing, is an error.
 QList<QPoint> starsNearShip(const QString& path, int size, int minDistance);
 
+// How much the ships of two hull pictures cover the same pixels at the given size: the pixels of
+// both over the pixels of either (0 to 1). The ship is as for starsNearShip.
+double shipOverlap(const QString& a, const QString& b, int size);
+
 // Writes through OUT.tmp and renames, so a failed run never leaves a partial file.
 void writeAtomically(const QString& path, const QByteArray& bytes);
 void savePng(const QImage& image, const QString& path);

@@ -22,6 +22,8 @@ int usage() {
         "                                       16, 32, 48 px at 8 and 32 bpp; SMALL.svg,\n"
         "                                       when given, draws the 16 px images\n"
         "  hullart clearance IN.svg SIZE GAP    fails if a star lies within GAP px of the ship\n"
+        "  hullart overlap A.svg B.svg SIZE    prints how much the two ships cover the same\n"
+        "                                       pixels: both over either, 0 to 1\n"
         "  hullart sheet DIR OUT.png SIZE       all hull pictures of DIR, races by types\n"
         "  hullart magnify IN.svg OUT.png SIZE FACTOR\n"
         "                                       rendered at SIZE, blown up pixel by pixel\n",
@@ -101,6 +103,10 @@ void run(const QStringList& args) {
                          local(args[2]).c_str(), p.x(), p.y(), gap, size);
         if (!close.isEmpty())
             throw ArtError(local(args[2]) + ": stars too close to the ship");
+        return;
+    }
+    if (command == u"overlap" && args.size() == 5) {
+        std::printf("%.3f\n", shipOverlap(args[2], args[3], parseSize(args[4])));
         return;
     }
     if (command == u"sheet" && args.size() == 5) {
