@@ -21,26 +21,8 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-jobs="${HULLREF_JOBS:-$(nproc)}"
 
-echo "== cross Qt"
-qt=$(bash scripts/cross-qt.sh | tail -1)
-
-echo "== host tools"
-cmake -S . -B "$out/host" -G Ninja -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/host" --parallel "$jobs" --target hullblock hullart
-
-echo "== cross build"
-# Qt's toolchain file finds the cross Qt and loads ours; the program is stripped at its link,
-# before its block is attached.
-cmake -S . -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DHULLREF_BUILD_BENCH=OFF \
-    -DHULLBLOCK_EXECUTABLE="$root/$out/host/tools/hullblock/hullblock" \
-    -DHULLART_EXECUTABLE="$root/$out/host/tools/hullart/hullart" >/dev/null
-cmake --build "$out/cross" --parallel "$jobs"
-exe="$root/$out/cross/hullref.exe"
+exe=$(bash scripts/cross-build.sh "$out" | tail -1)
 tests="$root/$out/cross/tests/install/windows"
 version=$(sed -n 's/^#define HULLREF_VERSION_TEXT "\(.*\)"$/\1/p' \
     "$out/cross/data/windows/hullref_version.h")

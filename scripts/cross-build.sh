@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds hullref.exe with MinGW-w64 into OUT/cross (default build-win): the static cross Qt of
+# scripts/cross-qt.sh, then the build tools (hullblock, hullart) in OUT/host, since the pictures are
+# rendered with Qt Svg on the build machine, then the top-level project cross-compiled. Arguments
+# after OUT go to the cross build's configure line (-DHULLREF_BUILD_TESTS=OFF: the program alone).
+# HULLREF_JOBS sets the parallel jobs (default: every core). Prints the path of hullref.exe last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out="${1:-build-win}"
+case $out in
+/*) ;;
+*) out="$root/$out" ;;
+esac
+jobs="${HULLREF_JOBS:-$(nproc)}"
+
+echo "== cross Qt" >&2
+qt=$(bash scripts/cross-qt.sh | tail -1)
+
+echo "== host tools" >&2
+cmake -S . -B "$out/host" -G Ninja -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out/host" --parallel "$jobs" --target hullblock hullart >&2
+
+echo "== cross build" >&2
+# Qt's toolchain file finds the cross Qt and loads ours; the program is stripped at its link,
+# before its block is attached.
+cmake -S . -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DHULLREF_BUILD_BENCH=OFF \
+    -DHULLBLOCK_EXECUTABLE="$out/host/tools/hullblock/hullblock" \
+    -DHULLART_EXECUTABLE="$out/host/tools/hullart/hullart" "${@:2}" >/dev/null
+cmake --build "$out/cross" --parallel "$jobs" >&2
+echo "$out/cross/hullref.exe"

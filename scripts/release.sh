@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds what a release holds, from the commit checked out, into release/ (or the folder given):
+#   hullref-VERSION-windows-x64.zip   hullref.exe and ПРОЧТИ.txt
+#   hullref_VERSION_amd64.deb         the Debian package
+#   SHA256SUMS
+# Everything is built from a copy of the commit (git archive), never from the work tree, so that
+# nothing uncommitted slips in. Two runs of one commit give the same bytes wherever and whenever
+# they run, with the same Debian packages installed: times come from the commit
+# (SOURCE_DATE_EPOCH), the build's own folder is mapped out of what the compiler records, the PE
+# header carries no link time, and the zip lists its files in one order with one time each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+fail() {
+    echo "release.sh: $*" >&2
+    exit 1
+}
+
+dest="${1:-release}"
+case $dest in
+/*) ;;
+*) dest="$root/$dest" ;;
+esac
+command -v git >/dev/null || fail "git is needed: a release names the commit it is built from"
+commit=$(git rev-parse --verify -q HEAD) || fail "$root is not a git checkout with a commit"
+# The artifacts name this commit, so what is built must be exactly it.
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+    fail "the work tree differs from commit ${commit:0:12}: commit or stash the changes first"
+version=$(sed -n 's/^project(hullref VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH TZ=UTC
+umask 022
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+src="$work/src"
+mkdir "$src"
+git archive --format=tar HEAD | tar -x -C "$src"
+
+echo "== hullref $version, commit $commit" >&2
+echo "== Debian package" >&2
+# package.sh maps its own folder out of the debugging records; its build folder lies inside it.
+(cd "$src" && bash scripts/package.sh build-pkg >&2)
+deb=$(find "$src/build-pkg" -maxdepth 1 -name "hullref_${version}_*.deb")
+[ -n "$deb" ] || fail "the Debian package was not made"
+
+echo "== Windows program" >&2
+exe=$(cd "$src" && bash scripts/cross-build.sh build-win -DHULLREF_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$src=." | tail -1)
+[ -f "$exe" ] || fail "hullref.exe was not made"
+
+zipname="hullref-$version-windows-x64.zip"
+stage="$work/zip"
+mkdir "$stage"
+cp "$exe" "$stage/hullref.exe"
+# Notepad reads UTF-8 without misreading only with its byte-order mark; lines end as on Windows.
+{
+    printf '\xef\xbb\xbf'
+    sed "s/@VERSION@/$version/; s/@COMMIT@/$commit/; s/\$/\r/" "$src/data/windows/readme.txt.in"
+} >"$stage/ПРОЧТИ.txt"
+python3 - "$stage" "$work/$zipname" "$SOURCE_DATE_EPOCH" "hullref $version, commit $commit" <<'EOF'
+import sys, time, zipfile
+stage, out, epoch, comment = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip cannot date anything before 1980
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    z.comment = comment.encode()
+    for name in ("hullref.exe", "ПРОЧТИ.txt"):
+        info = zipfile.ZipInfo(name, stamp)
+        info.create_system = 0  # as Windows writes it: no owner or mode of the packing machine
+        info.external_attr = 0x20  # the archive attribute of an ordinary file
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with open(f"{stage}/{name}", "rb") as f:
+            z.writestr(info, f.read(), compresslevel=9)
+EOF
+
+rm -rf "$dest"
+mkdir -p "$dest"
+cp "$work/$zipname" "$deb" "$dest/"
+(cd "$dest" && sha256sum -- "$zipname" "$(basename "$deb")" >SHA256SUMS)
+echo "release of commit $commit in $dest:" >&2
+cat "$dest/SHA256SUMS"
