@@ -30,7 +30,9 @@ version=$(sed -n 's/^project(hullref VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
-export SOURCE_DATE_EPOCH TZ=UTC
+# rcc records each resource's time; this override is the one it reads.
+QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE TZ=UTC
 umask 022
 
 work=$(mktemp -d)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -192,7 +193,9 @@ QPoint firstTranslucentPixel(const QImage& image) {
 
 QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    QHash<QRgb, int> histogram;
+    // Ordered, so that the palette and so the file are the same on every run: a QHash's order
+    // changes with its per-process seed.
+    QMap<QRgb, int> histogram;
     for (int y = 0; y < argb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x)
