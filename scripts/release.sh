@@ -30,9 +30,7 @@ version=$(sed -n 's/^project(hullref VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
-# rcc records each resource's time; this override is the one it reads.
-QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
-export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE TZ=UTC
+export SOURCE_DATE_EPOCH TZ=UTC
 umask 022
 
 work=$(mktemp -d)
@@ -70,8 +68,11 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
     z.comment = comment.encode()
     for name in ("hullref.exe", "ПРОЧТИ.txt"):
         info = zipfile.ZipInfo(name, stamp)
-        info.create_system = 0  # as Windows writes it: no owner or mode of the packing machine
-        info.external_attr = 0x20  # the archive attribute of an ordinary file
+        # Fixed modes, not the packing machine's. Made on Unix, so that unzip takes the UTF-8
+        # name as it stands; Windows reads it by the UTF-8 flag that zipfile sets.
+        info.create_system = 3
+        mode = 0o100755 if name.endswith(".exe") else 0o100644
+        info.external_attr = mode << 16 | 0x20  # 0x20: the archive attribute of an ordinary file
         info.compress_type = zipfile.ZIP_DEFLATED
         with open(f"{stage}/{name}", "rb") as f:
             z.writestr(info, f.read(), compresslevel=9)
