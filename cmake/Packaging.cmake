@@ -30,11 +30,17 @@ NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FO
 DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
 OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
 ")
+# A release names the commit it was built from (scripts/release.sh sets HULLREF_COMMIT).
+set(HULLREF_COMMIT "" CACHE STRING "The commit a release is built from, named in its changelog")
+set(commit_line "")
+if(HULLREF_COMMIT)
+    set(commit_line "  * Built from commit ${HULLREF_COMMIT}.\n")
+endif()
 file(WRITE ${docs}/changelog
 "hullref (${PROJECT_VERSION}) stable; urgency=medium
 
   * First release.
-
+${commit_line}
  -- ${HULLREF_MAINTAINER}  Tue, 22 Dec 2026 12:00:00 +0000
 ")
 execute_process(COMMAND gzip -9nf ${docs}/changelog RESULT_VARIABLE gzip_result)

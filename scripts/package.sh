@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package into build-pkg/ (or the folder given): hullref_1.0.0_amd64.deb.
+# Arguments after the folder go to the configure line.
 # Compiled as the tests build it, plus Debian's hardening flags; stripped, with the catalogue
 # attached again after stripping.
 set -euo pipefail
@@ -10,7 +11,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF
+    -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF "${@:2}"
 cmake --build "$build"
 (cd "$build" && cpack -G DEB)
 ls "$build"/hullref_*.deb

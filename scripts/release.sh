@@ -42,7 +42,7 @@ git archive --format=tar HEAD | tar -x -C "$src"
 echo "== hullref $version, commit $commit" >&2
 echo "== Debian package" >&2
 # package.sh maps its own folder out of the debugging records; its build folder lies inside it.
-(cd "$src" && bash scripts/package.sh build-pkg >&2)
+(cd "$src" && bash scripts/package.sh build-pkg -DHULLREF_COMMIT="$commit" >&2)
 deb=$(find "$src/build-pkg" -maxdepth 1 -name "hullref_${version}_*.deb")
 [ -n "$deb" ] || fail "the Debian package was not made"
 

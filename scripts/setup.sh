@@ -10,7 +10,7 @@ packages=(
     hyperfine clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64 googletest
-    xdotool x11-apps netpbm
+    xdotool x11-apps netpbm faketime python3
 )
 
 missing=()

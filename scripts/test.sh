@@ -13,6 +13,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" | tee build/ctest.log
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30
 bash scripts/windows.sh
+bash tests/install/release_twice.sh
 bash scripts/bench.sh --smoke
 
 # The suite's count once more, last, after the checks that follow it.

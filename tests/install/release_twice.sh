@@ -54,7 +54,7 @@ unset DISPLAY
 timeout 300 wineboot --init >"$work/wineboot.log" 2>&1 ||
     fail "no Wine prefix: $(tail -n 20 "$work/wineboot.log")"
 timeout 60 wineserver --wait
-folder="$WINEPREFIX/drive_c/users/Public/Downloads/hullref $(basename "$zip" .zip)"
+folder="$WINEPREFIX/drive_c/users/Public/Downloads/$(basename "$zip" .zip)"
 mkdir -p "$folder"
 # Unpacked by the names' UTF-8 flag, as Windows' own unpacking reads them.
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
