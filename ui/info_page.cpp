@@ -1,5 +1,6 @@
 // The information page: one base hull under one series.
 #include "catalogue/hull_catalogue.h"
+#include "ui/captions.h"
 #include "ui/catalogue_text.h"
 #include "ui/controls.h"
 #include "ui/main_form.h"
@@ -65,13 +66,9 @@ void TMainForm::buildInfoPage() {
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     GroupBox2 = groupBox(QStringLiteral("Раса"), TabInfo, 4, 112, 157, 50);
-    e_Race = dropDownList(GroupBox2, {QStringLiteral("Малоки"), QStringLiteral("Пеленги"),
-                                      QStringLiteral("Люди"), QStringLiteral("Фэяне"),
-                                      QStringLiteral("Гаальцы")});
+    e_Race = dropDownList(GroupBox2, captions::texts(captions::Races));
     GroupBox3 = groupBox(QStringLiteral("Тип корабля"), TabInfo, 4, 166, 157, 50);
-    e_Type = dropDownList(GroupBox3, {QStringLiteral("Рейнджер"), QStringLiteral("Военный"),
-                                      QStringLiteral("Пират"), QStringLiteral("Транспорт"),
-                                      QStringLiteral("Лайнер"), QStringLiteral("Дипломат")});
+    e_Type = dropDownList(GroupBox3, captions::texts(captions::ShipTypes));
     GroupBox4 = groupBox(QStringLiteral("Серия"), TabInfo, 4, 220, 157, 50);
     e_Mod = dropDownList(GroupBox4, {});
 
@@ -109,12 +106,9 @@ void TMainForm::buildInfoPage() {
     Label3 = percentSign(TabInfo, 324, 244);
 
     EqBox = groupBox(QStringLiteral("Оборудование"), TabInfo, 296, 112, 113, 121);
-    cbRadar = equipmentBox(QStringLiteral("Радар"), EqBox, 17);
-    cbScanner = equipmentBox(QStringLiteral("Сканер"), EqBox, 33);
-    cbDroid = equipmentBox(QStringLiteral("Дроид"), EqBox, 49);
-    cbTractor = equipmentBox(QStringLiteral("Захват"), EqBox, 65);
-    cbShield = equipmentBox(QStringLiteral("Генератор поля"), EqBox, 81);
-    cbAfterburn = equipmentBox(QStringLiteral("Форсаж"), EqBox, 97);
+    for (int e = 0; e < EquipmentCount; ++e)
+        this->*EquipmentBoxes[e] =
+            equipmentBox(captions::text(captions::Equipment[e]), EqBox, 17 + 16 * e);
 
     // OnSelect: only what the user picks, never a change made by code.
     connect(e_Race, &QComboBox::activated, this, bound(&TMainForm::e_TypeChange, e_Race));
@@ -175,8 +169,8 @@ void TMainForm::ShowHullInfo(int race, int shipType, int series) {
             for (QLineEdit* field : std::initializer_list<QLineEdit*>{
                      eWeapons, eArtf, eCapacity, ePrice, eTime, eProbability, ePercent})
                 field->clear();
-            for (QCheckBox* box : {cbRadar, cbScanner, cbDroid, cbTractor, cbShield, cbAfterburn})
-                box->setChecked(false);
+            for (const auto box : EquipmentBoxes)
+                (this->*box)->setChecked(false);
         }
         return;
     }
@@ -196,12 +190,8 @@ void TMainForm::ShowHullInfo(int race, int shipType, int series) {
         ePercent->setText(numtext::formatGeneral(n * 0.1));
     }
 
-    cbRadar->setChecked(hull.Radar > 0);
-    cbScanner->setChecked(hull.Scanner > 0);
-    cbDroid->setChecked(hull.Droid > 0);
-    cbTractor->setChecked(hull.Tractor > 0);
-    cbShield->setChecked(hull.Shield > 0);
-    cbAfterburn->setChecked(hull.Afterburn > 0);
+    for (int e = 0; e < EquipmentCount; ++e)
+        (this->*EquipmentBoxes[e])->setChecked(equipmentValue(hull, TEquipment(e)) > 0);
 }
 
 void TMainForm::loadHullPictures() {

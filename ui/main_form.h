@@ -11,6 +11,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -110,7 +111,7 @@ public:
     QLabel* Image2;
     TLinkLabel* Label6;
 
-    // The hull picture list: race r and ship type t at r * 6 + t.
+    // The hull picture list: race r and ship type t at r * ShipTypeCount + t.
     TImageList ImageList1;
 
     // Handlers.
@@ -149,6 +150,25 @@ private:
     std::filesystem::path m_blockFile;
     QPixmap m_image1Bitmap;
 };
+
+// The boxes of the search page's groups and of the information page's equipment, in the
+// catalogue's order (the order of ui/captions.h): the pages and the tests go through these.
+inline constexpr auto RaceBoxes = std::to_array<TCheckBox * TMainForm::*>(
+    {&TMainForm::cbMalok, &TMainForm::cbPeleng, &TMainForm::cbHuman, &TMainForm::cbFayan,
+     &TMainForm::cbGhaal});
+inline constexpr auto TypeBoxes = std::to_array<TCheckBox * TMainForm::*>(
+    {&TMainForm::cbRanger, &TMainForm::cbMilitary, &TMainForm::cbPirate, &TMainForm::cbTransport,
+     &TMainForm::cbLiner, &TMainForm::cbDipl});
+inline constexpr auto RequiredEquipmentBoxes = std::to_array<QCheckBox * TMainForm::*>(
+    {&TMainForm::cb1Radar, &TMainForm::cb1Scanner, &TMainForm::cb1Droid, &TMainForm::cb1Tractor,
+     &TMainForm::cb1Shield, &TMainForm::cb1Afterburn});
+inline constexpr auto EquipmentBoxes = std::to_array<TReadOnlyCheckBox * TMainForm::*>(
+    {&TMainForm::cbRadar, &TMainForm::cbScanner, &TMainForm::cbDroid, &TMainForm::cbTractor,
+     &TMainForm::cbShield, &TMainForm::cbAfterburn});
+static_assert(RaceBoxes.size() == RaceCount);
+static_assert(TypeBoxes.size() == ShipTypeCount);
+static_assert(RequiredEquipmentBoxes.size() == EquipmentCount);
+static_assert(EquipmentBoxes.size() == EquipmentCount);
 
 class TApplication;
 // The program's main block: title, window, event loop; the exit status. The catalogue comes

@@ -1,6 +1,7 @@
 // The search page: minimum requirements, and the search that fills the results page.
 #include "catalogue/hull_search.h"
 #include "ui/application.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
@@ -91,22 +92,17 @@ void TMainForm::buildSearchPage() {
 
     RaceBox = new QGroupBox(QStringLiteral("Раса"), TabSearch);
     RaceBox->setGeometry(4, 4, 89, 125);
-    cbMalok = tickedBox(QStringLiteral("Малоки"), RaceBox, 16, 70, 0);
-    cbPeleng = tickedBox(QStringLiteral("Пеленги"), RaceBox, 32, 70, 1);
-    cbHuman = tickedBox(QStringLiteral("Люди"), RaceBox, 48, 70, 2);
-    cbFayan = tickedBox(QStringLiteral("Фэяне"), RaceBox, 64, 70, 3);
-    cbGhaal = tickedBox(QStringLiteral("Гаальцы"), RaceBox, 80, 70, 4);
+    for (int r = 0; r < RaceCount; ++r)
+        this->*RaceBoxes[r] =
+            tickedBox(captions::text(captions::Races[r]), RaceBox, 16 + 16 * r, 70, r);
     AnyRaceBtn = new TButton(QStringLiteral("Любая"), RaceBox);
     AnyRaceBtn->setGeometry(8, 100, 73, 17);
 
     TypeBox = new QGroupBox(QStringLiteral("Тип корабля"), TabSearch);
     TypeBox->setGeometry(4, 130, 89, 140);
-    cbRanger = tickedBox(QStringLiteral("Рейнджер"), TypeBox, 16, 75, 0);
-    cbMilitary = tickedBox(QStringLiteral("Военный"), TypeBox, 32, 75, 1);
-    cbPirate = tickedBox(QStringLiteral("Пират"), TypeBox, 48, 75, 2);
-    cbTransport = tickedBox(QStringLiteral("Транспорт"), TypeBox, 64, 75, 3);
-    cbLiner = tickedBox(QStringLiteral("Лайнер"), TypeBox, 80, 75, 4);
-    cbDipl = tickedBox(QStringLiteral("Дипломат"), TypeBox, 96, 75, 5);
+    for (int t = 0; t < ShipTypeCount; ++t)
+        this->*TypeBoxes[t] =
+            tickedBox(captions::text(captions::ShipTypes[t]), TypeBox, 16 + 16 * t, 75, t);
     AnyTypeBtn = new TButton(QStringLiteral("Любой"), TypeBox);
     AnyTypeBtn->setGeometry(8, 116, 73, 17);
 
@@ -119,12 +115,9 @@ void TMainForm::buildSearchPage() {
     Eq1Box = new QGroupBox(QStringLiteral("Оборудование"), TabSearch);
     Eq1Box->setGeometry(100, 60, 149, 121);
     Eq1Box->setToolTip(equipmentHint);
-    cb1Radar = equipmentBox(QStringLiteral("Радар"), Eq1Box, 16, equipmentHint);
-    cb1Scanner = equipmentBox(QStringLiteral("Сканер"), Eq1Box, 32, equipmentHint);
-    cb1Droid = equipmentBox(QStringLiteral("Ремонтный дроид"), Eq1Box, 48, equipmentHint);
-    cb1Tractor = equipmentBox(QStringLiteral("Захват"), Eq1Box, 64, equipmentHint);
-    cb1Shield = equipmentBox(QStringLiteral("Генератор защиты"), Eq1Box, 80, equipmentHint);
-    cb1Afterburn = equipmentBox(QStringLiteral("Форсаж"), Eq1Box, 96, equipmentHint);
+    for (int e = 0; e < EquipmentCount; ++e)
+        this->*RequiredEquipmentBoxes[e] = equipmentBox(
+            captions::text(captions::RequiredEquipment[e]), Eq1Box, 16 + 16 * e, equipmentHint);
 
     StartSearchBtn = new TButton(tickIcon(), QStringLiteral("Старт!"), TabSearch);
     StartSearchBtn->setGeometry(100, 188, 149, 33);
@@ -198,13 +191,9 @@ void TMainForm::StartSearchBtnClick(QObject*) {
     criteria.ShipTypes = tickedTags(TypeBox);
     criteria.MinWeapons = e1_Weapons->Tag;
     criteria.MinArtifacts = e1_Artf->Tag;
-    const std::pair<QCheckBox*, TEquipment> equipment[] = {
-        {cb1Radar, TEquipment::Radar},   {cb1Scanner, TEquipment::Scanner},
-        {cb1Droid, TEquipment::Droid},   {cb1Tractor, TEquipment::Tractor},
-        {cb1Shield, TEquipment::Shield}, {cb1Afterburn, TEquipment::Afterburn}};
-    for (const auto& [box, kind] : equipment) {
-        if (box->isChecked())
-            criteria.RequiredEquipment.insert(kind);
+    for (int e = 0; e < EquipmentCount; ++e) {
+        if ((this->*RequiredEquipmentBoxes[e])->isChecked())
+            criteria.RequiredEquipment.insert(TEquipment(e));
     }
 
     const std::vector<TFoundHull> found = SearchHulls(Catalogue, criteria);

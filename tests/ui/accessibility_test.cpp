@@ -99,8 +99,7 @@ TEST_P(HiddenPage, IsSkippedByEveryPath) {
         if (searchedWithoutHits) {
             form.StartSearchBtnClick(form.StartSearchBtn);
             ASSERT_TRUE(form.PageControl->isTabVisible(form.TabResults));
-            for (QCheckBox* box :
-                 {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
+            for (QCheckBox* box : boxesOf(form, RaceBoxes))
                 box->setChecked(false);
             form.StartSearchBtnClick(form.StartSearchBtn);
             ASSERT_EQ(Boxes.size(), 1u);
@@ -187,7 +186,7 @@ TEST_F(Accessibility, TabRowReportsTheCurrentPageAndOnlyTheTabsShown) {
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabAbout);
     EXPECT_EQ(offered(), QStringLiteral("Информация|Поиск|Результаты|? selected ?"));
 
-    for (QCheckBox* box : {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
+    for (QCheckBox* box : boxesOf(form, RaceBoxes))
         box->setChecked(false);
     form.StartSearchBtnClick(form.StartSearchBtn);
     ASSERT_EQ(Boxes.size(), 1u) << "no hits";
@@ -295,8 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, PageSwitch, testing::ValuesIn(SwitchCases),
 
 TEST_F(Accessibility, EquipmentBoxesOnlyShowTheirValues) {
     TMainForm& form = openShown();
-    for (QCheckBox* box : {form.cbRadar, form.cbScanner, form.cbDroid, form.cbTractor,
-                           form.cbShield, form.cbAfterburn}) {
+    for (QCheckBox* box : boxesOf(form, EquipmentBoxes)) {
         SCOPED_TRACE(box->text().toStdString());
         const bool checked = box->isChecked();
         QAccessibleInterface* a = accessible(box);

@@ -58,7 +58,7 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
     TTempDir dir;
     open(dir / "missing");
     TMainForm& form = openShown();
-    for (QCheckBox* race : {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal})
+    for (QCheckBox* race : boxesOf(form, RaceBoxes))
         race->setChecked(false);
     form.StartSearchBtn->click();
     // Last, since its end request would end the boxes' own event loops: before the window shows.

@@ -43,11 +43,9 @@ void LongSession::runSession(std::uint64_t seed, std::uint64_t actions) {
     TMainForm& form = openShown();
     ASSERT_TRUE(Boxes.empty());
 
-    m_raceBoxes = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal};
-    m_typeBoxes = {form.cbRanger,    form.cbMilitary, form.cbPirate,
-                   form.cbTransport, form.cbLiner,    form.cbDipl};
-    m_equipmentBoxes = {form.cb1Radar,   form.cb1Scanner, form.cb1Droid,
-                        form.cb1Tractor, form.cb1Shield,  form.cb1Afterburn};
+    m_raceBoxes = boxesOf(form, RaceBoxes);
+    m_typeBoxes = boxesOf(form, TypeBoxes);
+    m_equipmentBoxes = boxesOf(form, RequiredEquipmentBoxes);
     for (QCheckBox* box : m_raceBoxes)
         m_raceCaptions << box->text();
     for (QCheckBox* box : m_typeBoxes)

@@ -47,8 +47,7 @@ TEST_F(SearchPage, SearchAsTheWindowOpens) {
 
 TEST_F(SearchPage, SearchWithoutEquipmentAndWithMinimums) {
     TMainForm& form = openShown();
-    untickAll({form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor, form.cb1Shield,
-               form.cb1Afterburn});
+    untickAll(boxesOf(form, RequiredEquipmentBoxes));
     form.StartSearchBtnClick(form.StartSearchBtn);
     EXPECT_EQ(rows(form), 306);
 
@@ -69,7 +68,7 @@ TEST_F(SearchPage, SearchWithoutEquipmentAndWithMinimums) {
         if (r[3] == QStringLiteral("Идеал") && r[2] == QStringLiteral("Рейнджер"))
             rangerIdeals << r[1];
     }
-    EXPECT_EQ(rangerIdeals, (QStringList{"Малоки", "Пеленги", "Люди", "Фэяне", "Гаальцы"}));
+    EXPECT_EQ(rangerIdeals, captions::texts(captions::Races));
 }
 
 TEST_F(SearchPage, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
@@ -81,10 +80,9 @@ TEST_F(SearchPage, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
         form.AnyRaceBtnClick(form.AnyRaceBtn);
         form.AnyRaceBtnClick(form.AnyTypeBtn);
         if (noRaces)
-            untickAll({form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+            untickAll(boxesOf(form, RaceBoxes));
         else
-            untickAll({form.cbRanger, form.cbMilitary, form.cbPirate, form.cbTransport,
-                       form.cbLiner, form.cbDipl});
+            untickAll(boxesOf(form, TypeBoxes));
         form.setActivePage(form.TabSearch);
         form.StartSearchBtn->setFocus();
         Boxes.clear();
@@ -101,12 +99,9 @@ TEST_F(SearchPage, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
 
 TEST_F(SearchPage, AnyButtonsTickOnlyTheirGroup) {
     TMainForm& form = openShown();
-    const std::vector<QCheckBox*> races = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
-                                           form.cbGhaal};
-    const std::vector<QCheckBox*> types = {form.cbRanger,    form.cbMilitary, form.cbPirate,
-                                           form.cbTransport, form.cbLiner,    form.cbDipl};
-    const std::vector<QCheckBox*> equipment = {form.cb1Radar,   form.cb1Scanner, form.cb1Droid,
-                                               form.cb1Tractor, form.cb1Shield,  form.cb1Afterburn};
+    const std::vector<QCheckBox*> races = boxesOf(form, RaceBoxes);
+    const std::vector<QCheckBox*> types = boxesOf(form, TypeBoxes);
+    const std::vector<QCheckBox*> equipment = boxesOf(form, RequiredEquipmentBoxes);
     const auto ticked = [](const std::vector<QCheckBox*>& boxes) {
         int n = 0;
         for (auto* b : boxes)
@@ -139,10 +134,8 @@ TEST_P(ButtonKey, EnterPressesTheFocusedButton) {
     TMainForm& form = openShown();
     form.setActivePage(form.TabSearch);
     const Qt::Key enter = GetParam() & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
-    const std::vector<QCheckBox*> races = {form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan,
-                                           form.cbGhaal};
-    const std::vector<QCheckBox*> types = {form.cbRanger,    form.cbMilitary, form.cbPirate,
-                                           form.cbTransport, form.cbLiner,    form.cbDipl};
+    const std::vector<QCheckBox*> races = boxesOf(form, RaceBoxes);
+    const std::vector<QCheckBox*> types = boxesOf(form, TypeBoxes);
     for (const auto& [button, boxes] :
          {std::pair{form.AnyRaceBtn, races}, {form.AnyTypeBtn, types}}) {
         for (QCheckBox* box : boxes)
@@ -187,11 +180,10 @@ TEST_F(SearchPage, SearchPageLayout) {
     for (QObject* child : form.RaceBox->children())
         if (auto* w = qobject_cast<QAbstractButton*>(child))
             raceOrder << w->text();
-    EXPECT_EQ(raceOrder, (QStringList{"Малоки", "Пеленги", "Люди", "Фэяне", "Гаальцы", "Любая"}));
+    EXPECT_EQ(raceOrder, captions::texts(captions::Races) << QStringLiteral("Любая"));
     const QString hint = QStringLiteral("Отметьте требуемое оборудование");
     EXPECT_EQ(form.Eq1Box->toolTip(), hint);
-    for (QCheckBox* b : {form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor,
-                         form.cb1Shield, form.cb1Afterburn})
+    for (QCheckBox* b : boxesOf(form, RequiredEquipmentBoxes))
         EXPECT_EQ(b->toolTip(), hint);
     for (QWidget* w :
          {static_cast<QWidget*>(form.cbMalok), static_cast<QWidget*>(form.e1_Weapons),
@@ -211,7 +203,7 @@ TEST_F(SearchPage, SearchPageLayout) {
 // handler ends; what escapes the handler reaches the application's error box.
 TEST_F(SearchPage, HourglassWhileSearchingHoweverTheSearchEnds) {
     TMainForm& form = openShown();
-    untickAll({form.cbMalok, form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal});
+    untickAll(boxesOf(form, RaceBoxes));
     std::vector<Qt::CursorShape> cursors;
     bool failOnce = true;
     desktop::setMessageBoxHook([&](const desktop::TMessageBox& box) {

@@ -28,7 +28,7 @@ int rows(const TMainForm& form) {
     return static_cast<int>(form.SearchResultsModel->hitCount());
 }
 
-void untickAll(std::initializer_list<QCheckBox*> boxes) {
+void untickAll(const std::vector<QCheckBox*>& boxes) {
     for (QCheckBox* box : boxes)
         box->setChecked(false);
 }

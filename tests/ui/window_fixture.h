@@ -3,6 +3,7 @@
 #include "catalogue/block_file.h"
 #include "tests/support/block_fixture.h"
 #include "ui/application.h"
+#include "ui/captions.h"
 #include "ui/catalogue_text.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
@@ -87,4 +88,14 @@ QString pageCaptions(const TMainForm& form); // the visible tabs, joined by "|"
 bool samePixels(const QPixmap& a, const QPixmap& b);
 QStringList row(const TMainForm& form, int k); // the cells of results row k
 int rows(const TMainForm& form);               // the results' hits
-void untickAll(std::initializer_list<QCheckBox*> boxes);
+void untickAll(const std::vector<QCheckBox*>& boxes);
+
+// The form's boxes of one of its lists (RaceBoxes, TypeBoxes, ...), in the list's order.
+template <typename Box, std::size_t N>
+std::vector<QCheckBox*> boxesOf(const TMainForm& form,
+                                const std::array<Box * TMainForm::*, N>& list) {
+    std::vector<QCheckBox*> boxes;
+    for (Box* TMainForm::*member : list)
+        boxes.push_back(form.*member);
+    return boxes;
+}

@@ -189,14 +189,18 @@ TEST_F(WindowTest, EveryControlIsReachedByKeyboard) {
               (std::vector<QWidget*>{form.e_Race, form.e_Type, form.e_Mod, form.eWeapons,
                                      form.eArtf, form.eCapacity, form.ePrice, form.eTime,
                                      form.eProbability, form.ePercent}));
-    EXPECT_EQ(reached(form.TabSearch, form.cbMalok),
-              (std::vector<QWidget*>{
-                  form.cbMalok,      form.cbPeleng,      form.cbHuman,    form.cbFayan,
-                  form.cbGhaal,      form.AnyRaceBtn,    form.cbRanger,   form.cbMilitary,
-                  form.cbPirate,     form.cbTransport,   form.cbLiner,    form.cbDipl,
-                  form.AnyTypeBtn,   form.e1_Weapons,    form.e1_Artf,    form.cb1Radar,
-                  form.cb1Scanner,   form.cb1Droid,      form.cb1Tractor, form.cb1Shield,
-                  form.cb1Afterburn, form.StartSearchBtn}));
+    // Each group's boxes in the catalogue's order, its button after them.
+    std::vector<QWidget*> search;
+    const auto add = [&](const std::vector<QCheckBox*>& boxes) {
+        search.insert(search.end(), boxes.begin(), boxes.end());
+    };
+    add(boxesOf(form, RaceBoxes));
+    search.push_back(form.AnyRaceBtn);
+    add(boxesOf(form, TypeBoxes));
+    search.insert(search.end(), {form.AnyTypeBtn, form.e1_Weapons, form.e1_Artf});
+    add(boxesOf(form, RequiredEquipmentBoxes));
+    search.push_back(form.StartSearchBtn);
+    EXPECT_EQ(reached(form.TabSearch, form.cbMalok), search);
     EXPECT_EQ(reached(form.TabAbout, form.Label5),
               (std::vector<QWidget*>{form.Label5, form.Label6}));
 

@@ -1,6 +1,7 @@
 // hullart: renders the program's SVG art into the PNG and ICO files it ships as resources.
 #include "tools/hullart/artimage.h"
 #include "tools/hullart/icofile.h"
+#include "ui/captions.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -50,12 +51,8 @@ std::string local(const QString& s) {
 
 // Race rows by ship-type columns, named as the window names them.
 QImage contactSheet(const QString& dir, int size) {
-    const QStringList races = {QStringLiteral("Малоки"), QStringLiteral("Пеленги"),
-                               QStringLiteral("Люди"), QStringLiteral("Фэяне"),
-                               QStringLiteral("Гаальцы")};
-    const QStringList types = {QStringLiteral("Рейнджер"), QStringLiteral("Военный"),
-                               QStringLiteral("Пират"),    QStringLiteral("Транспорт"),
-                               QStringLiteral("Лайнер"),   QStringLiteral("Дипломат")};
+    const QStringList races = captions::texts(captions::Races);
+    const QStringList types = captions::texts(captions::ShipTypes);
     const int gap = 8, labelWidth = 70, labelHeight = 18;
     const int cell = size + gap;
     QImage sheet(labelWidth + gap + int(types.size()) * cell,
