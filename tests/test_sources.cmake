@@ -14,6 +14,7 @@ set(HULLREF_CATALOGUE_TEST_SOURCES
 set(HULLREF_UI_TEST_SOURCES
     ui/ui_test_main.cpp
     ui/accessibility_test.cpp
+    ui/accessible_text_test.cpp
     ui/catalogue_text_test.cpp
     ui/about_page_test.cpp
     ui/desktop_test.cpp

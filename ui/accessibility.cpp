@@ -1,12 +1,15 @@
 #include "ui/accessibility.h"
 
+#include "ui/accessible_text.h"
 #include "ui/controls.h"
 #include "ui/page_control.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -221,7 +224,7 @@ private:
 
 // Reads out the label's text exactly as it shows it, and offers it as text to read by line,
 // word or character.
-class TAccessiblePlainLabel : public TAccessibleShownText, public QAccessibleTextInterface {
+class TAccessiblePlainLabel : public TAccessibleShownText, public TBoundedTextInterface {
 public:
     explicit TAccessiblePlainLabel(QLabel* label)
         : TAccessibleShownText(label, QAccessible::StaticText) {}
@@ -248,7 +251,11 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override {
-        return label()->text().mid(start, end - start);
+        const QString all = label()->text();
+        start = std::clamp(start, 0, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size())
+                      : std::clamp(end, start, static_cast<int>(all.size()));
+        return all.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(label()->text().size()); }
     QRect characterRect(int) const override { return {}; }
@@ -279,6 +286,8 @@ QAccessibleInterface* windowInterfaces(const QString& key, QObject* object) {
         return new TAccessibleLink(static_cast<TLinkLabel*>(widget));
     if (key == QLatin1String("TPlainLabel"))
         return new TAccessiblePlainLabel(static_cast<QLabel*>(widget));
+    if (key == QLatin1String("QLineEdit"))
+        return newLineEditInterface(static_cast<QLineEdit*>(widget));
     return nullptr;
 }
 
