@@ -390,6 +390,80 @@ INSTANTIATE_TEST_SUITE_P(Reader, Interrupted,
                                          TInterrupt{"OpenReadsAndClose", 2, 2, 1}),
                          [](const auto& info) { return info.param.Name; });
 
+// The system calls under the real file, one read of them failing with an error of its own.
+class TFailingReadCalls final : public TFileCalls {
+public:
+    TFailingReadCalls(int failingRead, int error) : m_failingRead(failingRead), m_error(error) {}
+
+    long long readAt(int fd, char* destination, std::size_t count, std::int64_t offset) override {
+        if (++m_reads == m_failingRead) {
+            errno = m_error;
+            return -1;
+        }
+        return TFileCalls::readAt(fd, destination, count, offset);
+    }
+    int reads() const { return m_reads; }
+
+private:
+    int m_failingRead;
+    int m_error;
+    int m_reads = 0;
+};
+
+struct TReadFailure {
+    const char* Name;
+    int Error;
+    const char* Text;
+};
+
+void PrintTo(const TReadFailure& f, std::ostream* os) {
+    *os << f.Name;
+}
+
+class FailingRead : public testing::TestWithParam<TReadFailure> {};
+
+// A read the system refuses is an input/output error with its number, never a short read: the
+// trailer's read, the magic's and the one that fetches the records.
+TEST_P(FailingRead, IsReportedWithTheSystemsErrorNumber) {
+    const TReadFailure& p = GetParam();
+    int readsOfALoad = 0;
+    {
+        TFailingReadCalls calls(0, 0);
+        TOsFile file(ShippedBlock, calls);
+        THullCatalogue c;
+        ASSERT_EQ(outcomeOf(file, c), "Loaded");
+        readsOfALoad = calls.reads();
+    }
+    ASSERT_GE(readsOfALoad, 3);
+    for (int k = 1; k <= readsOfALoad; ++k) {
+        SCOPED_TRACE("failing read " + std::to_string(k));
+        TFailingReadCalls calls(k, p.Error);
+        TOsFile file(ShippedBlock, calls);
+        THullCatalogue c;
+        EXPECT_EQ(outcomeOf(file, c), p.Text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, FailingRead,
+                         testing::Values(TReadFailure{"IoError", EIO, "I/O error 5"},
+                                         TReadFailure{"IsAFolder", EISDIR, "I/O error 21"}),
+                         [](const auto& info) { return info.param.Name; });
+
+// A folder in the program file's place opens for reading on Linux; its first read fails.
+TEST(FailingRead, AFolderForTheProgramFileIsAnIoError) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir / "exe");
+    TBlockFixture().write(dir / "exe" / "inside"); // a folder of some size, as most are
+    THullCatalogue c;
+    try {
+        loadHullBlock(dir / "exe", c);
+        ADD_FAILURE() << "a folder loaded";
+    } catch (const TReadError& e) {
+        EXPECT_STREQ(e.what(), "I/O error 21");
+        EXPECT_EQ(e.systemError(), EISDIR);
+    }
+}
+
 // What the load asks of the system: a file without a block costs the trailer and the 37 bytes
 // of the candidate however large it is; a block costs one more read, of the rest of the file.
 TEST(ReadAhead, AsksTheSystemForWhatTheNextStepNeeds) {

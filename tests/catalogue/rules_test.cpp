@@ -1,8 +1,11 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/hull_catalogue.h"
+#include "catalogue/hull_search.h"
 #include "tests/support/block_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -84,6 +87,53 @@ TEST(Rules, EquipmentOverrideAndSeriesFigures) {
     }
 }
 
+// Each kind of equipment is its own field, from the series to the effective hull and to the
+// search's requirement: a series that gives one kind over a base hull that has none of them.
+struct TEquipmentCase {
+    const char* Name;
+    std::int8_t THullCharacteristics::*Series;
+    std::int8_t TEffectiveHull::*Effective;
+    TEquipment Kind;
+};
+
+void PrintTo(const TEquipmentCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const TEquipmentCase EquipmentCases[] = {
+    {"Radar", &THullCharacteristics::Radar, &TEffectiveHull::Radar, TEquipment::Radar},
+    {"Scanner", &THullCharacteristics::Scanner, &TEffectiveHull::Scanner, TEquipment::Scanner},
+    {"Droid", &THullCharacteristics::Droid, &TEffectiveHull::Droid, TEquipment::Droid},
+    {"Tractor", &THullCharacteristics::Tractor, &TEffectiveHull::Tractor, TEquipment::Tractor},
+    {"Shield", &THullCharacteristics::Shield, &TEffectiveHull::Shield, TEquipment::Shield},
+    {"Afterburn", &THullCharacteristics::Afterburn, &TEffectiveHull::Afterburn,
+     TEquipment::Afterburn}};
+
+class Equipment : public testing::TestWithParam<TEquipmentCase> {};
+
+TEST_P(Equipment, EachKindIsItsOwnField) {
+    const TEquipmentCase& p = GetParam();
+    auto series = hull(1, 1, 0, 0, 0);
+    series.*p.Series = 1;
+    const auto c = catalogueWith(hull(1, 1, 3, 1, -1), series);
+    TEffectiveHull out{};
+    ASSERT_TRUE(c.ComputeEffectiveHull(0, 0, 0, out));
+    for (const TEquipmentCase& other : EquipmentCases)
+        EXPECT_EQ(out.*other.Effective, other.Kind == p.Kind ? 1 : -1) << other.Name;
+
+    for (const TEquipmentCase& other : EquipmentCases) {
+        TSearchCriteria criteria;
+        criteria.Races = {0};
+        criteria.ShipTypes = {0};
+        criteria.RequiredEquipment.insert(other.Kind);
+        EXPECT_EQ(SearchHulls(c, criteria).size(), other.Kind == p.Kind ? 1u : 0u)
+            << "requiring " << other.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Equipment, testing::ValuesIn(EquipmentCases),
+                         [](const auto& info) { return info.param.Name; });
+
 TEST(Rules, NotApplicableOrOutOfRangeLeavesOutputUntouched) {
     // Series 0 shares the ship type but no race; series 1 the race but no ship type.
     THullCatalogue c = catalogueWith(hull(1, 1, 3, 1, 1), hull(2, 1, 0, 0, 0));
@@ -91,11 +141,13 @@ TEST(Rules, NotApplicableOrOutOfRangeLeavesOutputUntouched) {
     c.SeriesNames.push_back("Вторая");
     c.SeriesDescriptions.push_back("Описание.");
 
-    TEffectiveHull out{};
-    out.Weapons = 42;
+    // A byte pattern that no field of these records gives, so that any field written shows.
+    TEffectiveHull before;
+    std::memset(&before, 0x5A, sizeof before);
     for (int series : {-1, 0, 1, 2, 1000}) {
+        TEffectiveHull out = before;
         EXPECT_FALSE(c.ComputeEffectiveHull(0, 0, series, out)) << series;
-        EXPECT_EQ(out.Weapons, 42);
+        EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << "series " << series;
     }
     TStringList list;
     c.FillSeriesList(0, 0, list);
