@@ -49,6 +49,90 @@ TEST_F(InfoPage, PickingRaceTypeAndSeries) {
     EXPECT_EQ(form.eWeapons->text(), QStringLiteral("5"));
 }
 
+// The six kinds of equipment in record order, with the page's box for each.
+struct TEquipmentBox {
+    const char* Name;
+    std::int8_t THullCharacteristics::*Field;
+    TReadOnlyCheckBox* TMainForm::*Box;
+};
+const TEquipmentBox EquipmentBoxes[] = {
+    {"Radar", &THullCharacteristics::Radar, &TMainForm::cbRadar},
+    {"Scanner", &THullCharacteristics::Scanner, &TMainForm::cbScanner},
+    {"Droid", &THullCharacteristics::Droid, &TMainForm::cbDroid},
+    {"Tractor", &THullCharacteristics::Tractor, &TMainForm::cbTractor},
+    {"Shield", &THullCharacteristics::Shield, &TMainForm::cbShield},
+    {"Afterburn", &THullCharacteristics::Afterburn, &TMainForm::cbAfterburn}};
+
+// A box is ticked for a positive value only, and each box shows its own kind: a base hull that
+// says nothing of any (0) under a series that says nothing either, under one that removes all,
+// and under one series for each kind that gives that kind alone.
+TEST_F(InfoPage, EquipmentBoxesTickEachItsOwnKindWhenPositive) {
+    TTempDir dir;
+    TBlockFixture block;
+    for (const TEquipmentBox& kind : EquipmentBoxes)
+        block.Base[0].*kind.Field = 0;
+    block.addSeries("Zero", "0 under 0.", TBlockFixture::series(1, 1));
+    THullCharacteristics none = TBlockFixture::series(1, 1);
+    for (const TEquipmentBox& kind : EquipmentBoxes)
+        none.*kind.Field = -1;
+    block.addSeries("None", "-1 under 0.", none);
+    for (const TEquipmentBox& kind : EquipmentBoxes) {
+        THullCharacteristics one = TBlockFixture::series(1, 1);
+        one.*kind.Field = 1;
+        block.addSeries(kind.Name, "1 under 0.", one);
+    }
+    TMainForm& form = open(block.write(dir / "exe"));
+    ASSERT_TRUE(Boxes.empty());
+    ASSERT_EQ(form.e_Mod->count(), 2 + EquipmentCount);
+
+    for (int item = 0; item < form.e_Mod->count(); ++item) {
+        const QString series = form.e_Mod->itemText(item);
+        SCOPED_TRACE(series.toStdString());
+        form.e_Mod->setCurrentIndex(item);
+        form.e_ModSelect(form.e_Mod);
+        for (const TEquipmentBox& kind : EquipmentBoxes)
+            EXPECT_EQ((form.*kind.Box)->isChecked(), series == QString::fromUtf8(kind.Name))
+                << kind.Name;
+    }
+}
+
+// A read error amid the series leaves hulls that some series reach and hulls that none reach.
+// Going from one to the other empties the page: no figures of the hull shown before stand
+// under the new race beside its picture.
+TEST_F(InfoPage, AfterAReadErrorAHullWithoutSeriesShowsAnEmptyPage) {
+    TTempDir dir;
+    TBlockFixture block;
+    THullCharacteristics first = TBlockFixture::series(1, 63, 4);
+    first.Weapons = 1;
+    first.Radar = -1;
+    block.addSeries("Malok only", "Reached.", first);
+    block.addSeries("Everyone", "Cut short.", TBlockFixture::series(31, 63));
+    block.TruncateTo = static_cast<long long>(block.blockBody().size()) - 5; // in its record
+    TMainForm& form = open(block.write(dir / "exe"));
+    ASSERT_EQ(Boxes, (std::vector{errorBox("Read beyond end of file.")}));
+    ASSERT_EQ(Catalogue.seriesCount(), 2);
+
+    form.e_Race->setCurrentIndex(0);
+    form.e_TypeChange(form.e_Race);
+    ASSERT_EQ(form.e_Mod->currentText(), QStringLiteral("Malok only"));
+    ASSERT_EQ(form.eWeapons->text(), QStringLiteral("4"));
+    ASSERT_EQ(form.ePercent->text(), QStringLiteral("25"));
+    ASSERT_TRUE(form.cbScanner->isChecked());
+
+    form.e_Race->setCurrentIndex(1);
+    form.e_TypeChange(form.e_Race);
+    EXPECT_EQ(form.e_Mod->count(), 0);
+    EXPECT_TRUE(samePixels(form.Image1->pixmap(), form.ImageList1[6]));
+    EXPECT_EQ(form.DescrText->text(), QString());
+    for (const QLineEdit* field : std::initializer_list<const QLineEdit*>{
+             form.eWeapons, form.eArtf, form.eCapacity, form.ePrice, form.eTime, form.eProbability,
+             form.ePercent})
+        EXPECT_EQ(field->text(), QString()) << field->accessibleName().toStdString();
+    for (const TEquipmentBox& kind : EquipmentBoxes)
+        EXPECT_FALSE((form.*kind.Box)->isChecked()) << kind.Name;
+    EXPECT_EQ(Boxes.size(), 1u) << "no further message";
+}
+
 struct TRarityCase {
     int Rarity;
     const char* Probability;

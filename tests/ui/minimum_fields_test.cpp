@@ -80,7 +80,15 @@ TEST_F(MinimumFields, KeyFilterLetsOnlyDigitsAndBackspaceIn) {
     TLabeledEdit* field = form.e1_Weapons;
     field->setFocus();
     field->clear();
-    QTest::keyClicks(field, "a -+x.");
+    // Every printable character of ASCII but the digits, their neighbours '/' and ':' among
+    // them, and letters beyond it.
+    QString others = QStringLiteral("ёЖ№\u00a0");
+    for (char16_t c = u' '; c <= u'~'; ++c) {
+        if (c < u'0' || c > u'9')
+            others += QChar(c);
+    }
+    for (const QChar c : others)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClick(field, Qt::Key_B, Qt::ControlModifier); // a control character too
     QTest::keyClick(field, Qt::Key_Escape);
@@ -217,6 +225,34 @@ TEST_F(MinimumFields, EveryMenuCommandOfAMinimumFieldWorksByItsKey) {
         EXPECT_EQ(outcome(), byMenu);
     }
     EXPECT_GE(withKeys, 5) << "undo, redo, cut, copy, paste and select all";
+}
+
+// The field's own context menu takes the focus while it is open: that is no exit, so the field
+// holds what was typed until the focus goes to another control.
+TEST_F(MinimumFields, OwnContextMenuIsNoExit) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    for (TLabeledEdit* field : {form.e1_Weapons, form.e1_Artf}) {
+        SCOPED_TRACE(field->accessibleName().toStdString());
+        field->setFocus();
+        field->setText(QStringLiteral("9"));
+        const int stored = field->Tag;
+        // A right click through the window, as the platform delivers it, opens the menu.
+        const QPoint at = field->mapTo(&form, field->rect().center());
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "the context menu is open";
+        EXPECT_EQ(field->text(), QStringLiteral("9"));
+        EXPECT_EQ(field->Tag, stored);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QStringLiteral("9"));
+        form.cbMalok->setFocus();
+        const bool weapons = field == form.e1_Weapons;
+        EXPECT_EQ(field->text(), weapons ? QStringLiteral("5") : QStringLiteral("4"));
+        EXPECT_EQ(field->Tag, weapons ? 5 : 4);
+    }
 }
 
 TEST_F(MinimumFields, UndoOfTheKeysUndoesTheLastEdit) {

@@ -86,14 +86,58 @@ TEST_F(SearchPage, SearchWithoutHitsShowsTheBoxOnTheSearchPage) {
         form.setActivePage(form.TabSearch);
         form.StartSearchBtn->setFocus();
         Boxes.clear();
+        // What the user sees behind the box while it stands: the search page, the results'
+        // tab already gone.
+        QWidget* pageBehind = nullptr;
+        QString tabsBehind;
+        desktop::setMessageBoxHook([&](const desktop::TMessageBox& box) {
+            Boxes.push_back(box);
+            pageBehind = form.PageControl->currentWidget();
+            tabsBehind = pageCaptions(form);
+        });
         QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton);
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0], NoHitBox);
+        EXPECT_EQ(pageBehind, form.TabSearch);
+        EXPECT_EQ(tabsBehind, QStringLiteral("Информация|Поиск|?"));
         EXPECT_EQ(form.PageControl->currentWidget(), form.TabSearch);
         EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|?"));
         EXPECT_EQ(QApplication::focusWidget(), form.cbMalok);
         EXPECT_EQ(form.SearchResultsModel->rowCount(), 1) << "the header and one blank row";
         EXPECT_TRUE(form.SearchResultsModel->cellText(1, 3).isEmpty());
+    }
+}
+
+// Each equipment box requires its own kind: over a base hull that can take none of them, one
+// series for each kind gives that kind alone, and requiring one kind finds its series only.
+TEST_F(SearchPage, EachEquipmentBoxRequiresItsOwnKind) {
+    const struct {
+        const char* Name;
+        std::int8_t THullCharacteristics::*Field;
+        QCheckBox* TMainForm::*Box;
+    } kinds[] = {{"Radar", &THullCharacteristics::Radar, &TMainForm::cb1Radar},
+                 {"Scanner", &THullCharacteristics::Scanner, &TMainForm::cb1Scanner},
+                 {"Droid", &THullCharacteristics::Droid, &TMainForm::cb1Droid},
+                 {"Tractor", &THullCharacteristics::Tractor, &TMainForm::cb1Tractor},
+                 {"Shield", &THullCharacteristics::Shield, &TMainForm::cb1Shield},
+                 {"Afterburn", &THullCharacteristics::Afterburn, &TMainForm::cb1Afterburn}};
+    TTempDir dir;
+    TBlockFixture block;
+    for (const auto& kind : kinds) {
+        block.Base[0].*kind.Field = -1;
+        THullCharacteristics one = TBlockFixture::series(1, 1);
+        one.*kind.Field = 1;
+        block.addSeries(kind.Name, "", one);
+    }
+    TMainForm& form = open(block.write(dir / "exe"));
+    ASSERT_TRUE(Boxes.empty());
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        for (const auto& other : kinds)
+            (form.*other.Box)->setChecked(other.Box == kind.Box);
+        form.StartSearchBtnClick(form.StartSearchBtn);
+        ASSERT_EQ(rows(form), 1);
+        EXPECT_EQ(row(form, 1)[3], QString::fromUtf8(kind.Name));
     }
 }
 

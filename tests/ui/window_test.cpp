@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "ui/about_page.h"
 #include "ui/results_model.h"
@@ -169,6 +171,38 @@ TEST_F(WindowTest, AFailingHandlerIsShownInTheErrorBoxAndTheWindowGoesOn) {
 }
 
 // Every control that takes input is reached by Tab, in the designed order.
+// An error that escapes while the event loop runs is shown, and the program runs on: the loop
+// dispatches what comes after it and ends only when asked. One error escapes the dispatch of an
+// event that no handler guards, one a handler's own guard.
+TEST_F(WindowTest, AnEscapedErrorIsShownAndTheProgramRunsOn) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabAbout);
+    desktop::setOpenAddressHook(
+        [](const QString&) { throw std::runtime_error("No program opens the address"); });
+    // Each step starts the next from the loop, a pass later, so that an end asked for by one
+    // step ends the loop before the next.
+    std::vector<std::string> ran;
+    const std::function<void()> after = [&] {
+        ran.push_back("after");
+        QApplication::exit(7);
+    };
+    const std::function<void()> handler = [&] {
+        ran.push_back("handler");
+        QTimer::singleShot(0, after);
+        QTest::mouseClick(form.Label5, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, [&] {
+        ran.push_back("event");
+        QTimer::singleShot(0, handler);
+        throw std::runtime_error("Out of memory");
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_EQ(ran, (std::vector<std::string>{"event", "handler", "after"}));
+    EXPECT_EQ(Boxes,
+              (std::vector{errorBox("Out of memory."), errorBox("No program opens the address.")}));
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(WindowTest, EveryControlIsReachedByKeyboard) {
     TMainForm& form = openShown();
     const auto reached = [&](QWidget* page, QWidget* first) {
