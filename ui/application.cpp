@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QStyleFactory>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -55,6 +54,19 @@ QString qtTranslationsFile() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
 }
 
+// The error box's text: the error's own with a full stop.
+QString escapedErrorText(const std::exception_ptr& error) {
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    return text + QLatin1Char('.');
+}
+
 } // namespace
 
 TDisplayCheck::TDisplayCheck(const char* program) {
@@ -89,20 +101,44 @@ TApplication* TApplication::instance() {
 void TApplication::Terminate(int exitCode) {
     m_terminated = true;
     m_terminateCode = exitCode;
-    QTimer::singleShot(0, this, [this] { exit(m_terminateCode); });
+    if (m_running)
+        exit(exitCode);
+}
+
+int TApplication::Run() {
+    int status = m_terminateCode;
+    if (!m_terminated) {
+        m_running = true;
+        status = exec();
+        m_running = false;
+    }
+    m_terminated = false;
+    return status;
+}
+
+void showEscapedException(const std::exception_ptr& error) {
+    if (TApplication* application = TApplication::instance()) {
+        application->showException(error);
+        return;
+    }
+    desktop::showMessageBox(nullptr, {QMessageBox::Critical,
+                                      QGuiApplication::applicationDisplayName(),
+                                      escapedErrorText(error),
+                                      {QStringLiteral("OK")}});
+}
+
+void requestEnd(int exitCode) {
+    if (TApplication* application = TApplication::instance())
+        application->Terminate(exitCode);
+    else
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
+            Qt::QueuedConnection);
 }
 
 void TApplication::showException(const std::exception_ptr& error) {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = QStringLiteral("Unknown error");
-    }
     desktop::showMessageBox(
-        nullptr, {QMessageBox::Critical, Title, text + QLatin1Char('.'), {QStringLiteral("OK")}});
+        nullptr, {QMessageBox::Critical, Title, escapedErrorText(error), {QStringLiteral("OK")}});
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -15,6 +15,8 @@ protected:
 
 // The application object: its title captions the error box, and every exception that escapes
 // an event handler ends that handler and is shown here, since Qt lets none cross its event loop.
+// The window needs none of it: under another QApplication (a test's QTEST_MAIN) the box takes
+// Qt's application display name as caption and an end request quits Qt's event loop.
 class TApplication : private TDisplayCheck, public QApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -23,10 +25,14 @@ public:
 
     QString Title;
 
-    // Asks the program to end; takes effect when the event loop starts or at once if it runs.
+    // Asks the program to end; takes effect when Run starts or at once if it runs.
     void Terminate(int exitCode = 1);
     bool terminated() const { return m_terminated; }
     int terminateCode() const { return m_terminateCode; }
+
+    // The event loop, until an end request; the status it asked for. Run serves the request: none
+    // is left over for a later loop, a box's loop included, as Qt's exit() would leave one.
+    int Run();
 
     // The error box for an exception that escaped: the title as caption, the text and a full stop.
     void showException(const std::exception_ptr& error);
@@ -40,13 +46,20 @@ private:
     QTranslator m_qtTranslator;
     bool m_terminated = false;
     int m_terminateCode = 0;
+    bool m_running = false;
 };
+
+// The error box for an exception that escaped, with any application object.
+void showEscapedException(const std::exception_ptr& error);
+// The end request, with any application object: TApplication::Terminate, or else Qt's exit once
+// its event loop runs.
+void requestEnd(int exitCode);
 
 // Runs one handler, showing what escapes it in the application's error box.
 template <typename Handler> void runHandler(Handler&& handler) {
     try {
         handler();
     } catch (...) {
-        TApplication::instance()->showException(std::current_exception());
+        showEscapedException(std::current_exception());
     }
 }

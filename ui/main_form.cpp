@@ -145,7 +145,7 @@ bool TMainForm::LoadHullData() {
                                       QStringLiteral("Error"),
                                       QStringLiteral("Файл повреждён"),
                                       {QStringLiteral("&Abort")}});
-    TApplication::instance()->Terminate(1);
+    requestEnd(1);
     return false;
 }
 
@@ -159,8 +159,7 @@ int runProgram(TApplication& application, const std::filesystem::path& blockFile
 
     TMainForm MainForm(blockFile);
     // A damaged catalogue ends the program before its window is used.
-    if (application.terminated())
-        return application.terminateCode();
-    MainForm.show();
-    return application.exec();
+    if (!application.terminated())
+        MainForm.show();
+    return application.Run();
 }

@@ -61,7 +61,7 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
     for (QCheckBox* race : boxesOf(form, RaceBoxes))
         race->setChecked(false);
     form.StartSearchBtn->click();
-    // Last, since its end request would end the boxes' own event loops: before the window shows.
+    // Its end request ends no box's event loop: it waits for the program's own.
     TBlockFixture damaged;
     damaged.Trailer = 0;
     open(damaged.write(dir / "damaged"));
@@ -88,7 +88,7 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
         EXPECT_GE(box.Frame.width(), metrics.horizontalAdvance(box.Caption) + 4 * metrics.height())
             << box.Caption.toStdString();
     }
-    QApplication::exec(); // the damaged block's end request, still pending
+    EXPECT_EQ(TApplication::instance()->Run(), 1); // the damaged block's end request
 }
 
 } // namespace

@@ -97,7 +97,8 @@ TEST_F(WindowTest, DamagedBlockShowsOneBoxAndEndsTheProgram) {
     EXPECT_EQ(form.SearchResultsModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QString());
     // The end request is for the event loop, which ends at once with the failure status.
-    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(TApplication::instance()->Run(), 1);
+    EXPECT_FALSE(TApplication::instance()->terminated()) << "the request was served";
 }
 
 TEST_F(WindowTest, DamagedProgramExitsWithAFailureStatus) {

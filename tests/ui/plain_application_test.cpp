@@ -1,0 +1,77 @@
+// The window under a plain QApplication, as QTEST_MAIN makes one: it needs nothing of the
+// program's own application object. The error box takes Qt's display name as caption and a
+// damaged block's end request quits Qt's event loop.
+#include "tests/support/block_fixture.h"
+#include "ui/desktop.h"
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class PlainApplication : public testing::Test {
+protected:
+    void SetUp() override {
+        desktop::setMessageBoxHook(
+            [this](const desktop::TMessageBox& box) { Boxes.push_back(box); });
+    }
+    void TearDown() override {
+        Form.reset();
+        desktop::setMessageBoxHook({});
+    }
+
+    TMainForm& open(const std::filesystem::path& block) {
+        Form.reset();
+        Catalogue.clear();
+        SearchHits.clear();
+        Form = std::make_unique<TMainForm>(block);
+        return *Form;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    std::vector<desktop::TMessageBox> Boxes;
+};
+
+TEST_F(PlainApplication, OpensTheShippedCatalogue) {
+    TMainForm& form = open(ownExecutablePath());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_GT(form.e_Mod->count(), 0);
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(PlainApplication, ReadErrorIsCaptionedWithTheDisplayName) {
+    TTempDir dir;
+    TBlockFixture block;
+    block.TruncateTo = 39; // the base records are missing
+    open(block.write(dir / "exe"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(Boxes[0].Caption, QStringLiteral("plain display name"));
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Read beyond end of file."));
+}
+
+TEST_F(PlainApplication, DamagedBlockEndsTheEventLoopWithAFailureStatus) {
+    TTempDir dir;
+    TBlockFixture block;
+    block.Trailer = 0;
+    open(block.write(dir / "exe"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Файл повреждён"));
+    EXPECT_EQ(QApplication::exec(), 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("plain display name"));
+    return RUN_ALL_TESTS();
+}
