@@ -382,7 +382,7 @@ void LongSession::rowDoubleClick() {
     const QPoint at = rowPoint(k);
     QTest::mouseClick(Form->SearchResults->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(currentRow(), k);
-    QTest::mouseDClick(Form->SearchResults->viewport(), Qt::LeftButton, {}, at);
+    doubleClick(Form->SearchResults->viewport(), at);
     expectOpened(k);
 }
 
@@ -390,7 +390,7 @@ void LongSession::headerDoubleClick() {
     const int k = currentRow();
     m_step = "double-click header with row " + std::to_string(k) + " current";
     QWidget* header = Form->SearchResults->horizontalHeader()->viewport();
-    QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(2 + below(380), 9));
+    doubleClick(header, QPoint(2 + below(380), 9));
     expectOpened(k);
 }
 
@@ -406,7 +406,7 @@ void LongSession::blankDoubleClick() {
     const QPoint at(2 + below(300), last.bottom() + 2 + below(cells->height() - last.bottom() - 3));
     ASSERT_FALSE(Form->SearchResults->indexAt(at).isValid());
     QTest::mouseClick(cells, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+    doubleClick(cells, at);
     expectOpened(k);
 }
 

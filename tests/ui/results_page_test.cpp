@@ -67,14 +67,14 @@ TEST_F(ResultsPage, OpeningARowShowsItsHull) {
     form.setActivePage(form.TabResults);
     const QPoint third = rowCentre(form, 3);
     QTest::mouseClick(cells, Qt::LeftButton, {}, third);
-    QTest::mouseDClick(cells, Qt::LeftButton, {}, third);
+    doubleClick(cells, third);
     expectOpened(3);
 
     // On the header row: the current row opens.
     form.setActivePage(form.TabResults);
     form.SearchResults->setFocus();
     QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 5));
-    QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(40, 9));
+    doubleClick(header, QPoint(40, 9));
     expectOpened(5);
 
     // Enter.
@@ -95,7 +95,7 @@ TEST_F(ResultsPage, DoubleClickBelowTheLastRowOpensTheCurrentRow) {
     QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 2));
     const QPoint below(50, cells->height() - 5);
     QTest::mouseClick(cells, Qt::LeftButton, {}, below);
-    QTest::mouseDClick(cells, Qt::LeftButton, {}, below);
+    doubleClick(cells, below);
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
     EXPECT_EQ(form.e_Mod->currentText(), QStringLiteral("Мангуст"));
 }

@@ -3,6 +3,9 @@
 #include "ui/results_model.h"
 
 #include <QTabWidget>
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 QString pageCaptions(const TMainForm& form) {
     QStringList row;
@@ -33,6 +36,50 @@ void untickAll(const std::vector<QCheckBox*>& boxes) {
         box->setChecked(false);
 }
 
+namespace {
+
+// GoogleTest's filter patterns: '*' any run of characters, '?' any one.
+bool matches(const char* name, const char* pattern) {
+    if (*pattern == '*')
+        return matches(name, pattern + 1) || (*name && matches(name + 1, pattern));
+    if (!*pattern)
+        return !*name;
+    return *name && (*pattern == '?' || *pattern == *name) && matches(name + 1, pattern + 1);
+}
+
+// GoogleTest passes a filter that selects nothing: each pattern the filter names (before its
+// negative part) has to select a test, so that a renamed test fails the run that names it.
+bool everyPatternSelectsATest() {
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const std::string positive = filter.substr(0, filter.find('-'));
+    bool all = true;
+    std::size_t from = 0;
+    while (from <= positive.size()) {
+        const std::size_t to = std::min(positive.find(':', from), positive.size());
+        const std::string pattern = positive.substr(from, to - from);
+        from = to + 1;
+        if (pattern.empty())
+            continue;
+        bool selected = false;
+        const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+        for (int i = 0; i < unit.total_test_suite_count() && !selected; ++i) {
+            const testing::TestSuite& suite = *unit.GetTestSuite(i);
+            for (int j = 0; j < suite.total_test_count() && !selected; ++j) {
+                const testing::TestInfo& test = *suite.GetTestInfo(j);
+                const std::string name = std::string(test.test_suite_name()) + '.' + test.name();
+                selected = test.should_run() && matches(name.c_str(), pattern.c_str());
+            }
+        }
+        if (!selected) {
+            std::fprintf(stderr, "the filter's pattern \"%s\" selects no test\n", pattern.c_str());
+            all = false;
+        }
+    }
+    return all;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no display.
@@ -40,5 +87,6 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
     TApplication app(argc, argv);
     app.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    return everyPatternSelectsATest() ? status : 1;
 }

@@ -55,7 +55,10 @@ protected:
         desktop::setOpenAddressHook([this](const QString& a) { Addresses.push_back(a); });
         QLocale::setDefault(QLocale::c());
     }
+    // What a test leaves behind in the application must not reach the next one.
     void TearDown() override {
+        EXPECT_FALSE(TApplication::instance()->terminated()) << "an end request left unserved";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a mouse button left held";
         Form.reset();
         desktop::setMessageBoxHook({});
         desktop::setOpenAddressHook({});
@@ -83,6 +86,13 @@ protected:
     std::vector<desktop::TMessageBox> Boxes;
     std::vector<QString> Addresses;
 };
+
+// A double-click as a user makes one. Qt's widget overload of mouseDClick sends a press and the
+// double-click but no release, which would leave the button held for the tests that follow.
+inline void doubleClick(QWidget* widget, QPoint at) {
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
 
 QString pageCaptions(const TMainForm& form); // the visible tabs, joined by "|"
 bool samePixels(const QPixmap& a, const QPixmap& b);
