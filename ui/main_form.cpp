@@ -124,9 +124,7 @@ void TMainForm::FormCreate() {
     if (!LoadHullData())
         return;
     e_TypeChange(e_Type);
-    SearchResultsModel->setHeaderTexts({QStringLiteral("№"), QStringLiteral("Раса"),
-                                        QStringLiteral("Корпус"), QStringLiteral("Серия"),
-                                        QStringLiteral("Оружие"), QStringLiteral("Артефакты")});
+    SearchResultsModel->showTitles();
 }
 
 void TMainForm::FormDestroy() {

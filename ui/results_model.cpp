@@ -2,13 +2,64 @@
 
 #include "ui/catalogue_text.h"
 
+#include <string_view>
+
+namespace {
+
+// What a cell is worked out from.
+struct TCell {
+    int Row; // 1-based, as the table counts rows under its header
+    const TSearchHit& Hit;
+    const THullCatalogue& Catalogue;
+    const std::array<QString, RaceCount>& Races;
+    const std::array<QString, ShipTypeCount>& Types;
+};
+
+QString slotCount(const TCell& cell, bool weapons) {
+    TEffectiveHull hull{};
+    if (!cell.Catalogue.ComputeEffectiveHull(cell.Hit.RaceIndex, cell.Hit.TypeIndex,
+                                             cell.Hit.SeriesIndex, hull))
+        return {};
+    return QString::number(weapons ? hull.Weapons : hull.Artifacts);
+}
+
+struct TColumn {
+    std::u16string_view Title;
+    int Width;
+    QString (*Value)(const TCell&);
+};
+
+// Column 2 holds the ship type under the title "Корпус", as designed.
+constexpr TColumn Columns[] = {
+    {u"№", 27, [](const TCell& c) { return QString::number(c.Row); }},
+    {u"Раса", 64, [](const TCell& c) { return c.Races[c.Hit.RaceIndex]; }},
+    {u"Корпус", 64, [](const TCell& c) { return c.Types[c.Hit.TypeIndex]; }},
+    {u"Серия", 122,
+     [](const TCell& c) {
+         return c.Hit.SeriesIndex < c.Catalogue.SeriesNames.size()
+                    ? fromCatalogueText(c.Catalogue.SeriesNames[c.Hit.SeriesIndex])
+                    : QString();
+     }},
+    {u"Оружие", 45, [](const TCell& c) { return slotCount(c, true); }},
+    {u"Артефакты", 63, [](const TCell& c) { return slotCount(c, false); }},
+};
+static_assert(std::size(Columns) == TResultsModel::ColumnCount);
+
+} // namespace
+
 TResultsModel::TResultsModel(const THullCatalogue& catalogue, const std::vector<TSearchHit>& hits,
                              QObject* parent)
     : QAbstractTableModel(parent), m_catalogue(catalogue), m_hits(hits) {}
 
-void TResultsModel::setHeaderTexts(const std::array<QString, ColumnCount>& texts) {
-    m_header = texts;
+void TResultsModel::showTitles() {
+    for (std::size_t c = 0; c < m_header.size(); ++c)
+        m_header[c] =
+            QStringView(Columns[c].Title.data(), qsizetype(Columns[c].Title.size())).toString();
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int TResultsModel::designedWidth(int column) {
+    return column >= 0 && column < ColumnCount ? Columns[column].Width : 0;
 }
 
 void TResultsModel::clearToBlankRow() {
@@ -50,28 +101,9 @@ QString TResultsModel::cellText(int row, int column) const {
     const std::optional<TSearchHit> hit = hitOfRow(row);
     if (!hit)
         return {};
-    switch (column) {
-    case 0:
-        return QString::number(row);
-    case 1:
-        return m_races[hit->RaceIndex];
-    case 2:
-        return m_types[hit->TypeIndex];
-    case 3:
-        return hit->SeriesIndex < m_catalogue.SeriesNames.size()
-                   ? fromCatalogueText(m_catalogue.SeriesNames[hit->SeriesIndex])
-                   : QString();
-    case 4:
-    case 5: {
-        TEffectiveHull hull{};
-        if (!m_catalogue.ComputeEffectiveHull(hit->RaceIndex, hit->TypeIndex, hit->SeriesIndex,
-                                              hull))
-            return {};
-        return QString::number(column == 4 ? hull.Weapons : hull.Artifacts);
-    }
-    default:
+    if (column < 0 || column >= ColumnCount)
         return {};
-    }
+    return Columns[column].Value({row, *hit, m_catalogue, m_races, m_types});
 }
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {

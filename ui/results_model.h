@@ -15,6 +15,8 @@
 class TResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The columns' titles, widths and values are one table in results_model.cpp, which holds
+    // this count to its rows.
     static constexpr int ColumnCount = 6;
 
     // The catalogue and the hits stay the caller's and outlive the model. Each row is looked up
@@ -23,7 +25,10 @@ public:
     TResultsModel(const THullCatalogue& catalogue, const std::vector<TSearchHit>& hits,
                   QObject* parent = nullptr);
 
-    void setHeaderTexts(const std::array<QString, ColumnCount>& texts);
+    // The header row shows the columns' titles from here on; until then it is blank.
+    void showTitles();
+    // The width in pixels the design gives the column.
+    static int designedWidth(int column);
     void clearToBlankRow();
     // Shows the hits as they are now; race and ship-type captions by index, as the search
     // page's boxes show them.

@@ -57,9 +57,8 @@ void TMainForm::buildResultsPage() {
     header->setMinimumSectionSize(8);
     header->setFixedHeight(18);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int widths[TResultsModel::ColumnCount] = {27, 64, 64, 122, 45, 63};
     for (int c = 0; c < TResultsModel::ColumnCount; ++c)
-        header->resizeSection(c, widths[c]);
+        header->resizeSection(c, TResultsModel::designedWidth(c));
     SearchResults->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SearchResults->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     SearchResults->setItemDelegateForColumn(0, new TWholeTextDelegate(SearchResults));
