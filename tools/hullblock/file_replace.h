@@ -34,15 +34,17 @@ TFileState stateOf(const std::filesystem::path& path);
 
 struct TReplaceOptions {
     bool SplitHardLinks = false; // replace one name of a file that has others
-    // Runs on the written temporary before it replaces anything; throws to refuse it.
-    std::function<void(const std::filesystem::path& temporary)> Check;
+    // Runs on the written temporary, given its descriptor (open for reading and writing, since
+    // it may have no name yet), before it replaces anything; throws to refuse it.
+    std::function<void(int temporary)> Check;
 };
 
-// Replaces the file that path names (through its symbolic links) with bytes, or creates it:
-// written to a temporary beside it and renamed over it, so it is never half-written. Keeps
-// mode and owner, and refuses a file the user may not write, one of several hard links unless
-// asked, and a file that no longer is what `before` saw. The temporary is removed on every
-// failure and when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXFSZ ends the run. Throws
-// TSourceError.
+// Replaces the file that path names (through its symbolic links, none of which it follows
+// where the system would not) with bytes, or creates it: written to a temporary beside it and
+// renamed over it, so it is never half-written. Keeps mode and owner, and refuses a file the
+// user may not write, one of several hard links unless asked, and a file that no longer is what
+// `before` saw. The temporary has no name until just before the rename; a named one is removed
+// on every failure and when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXFSZ ends the run, and one
+// that a killed run left is removed by the next run into the same file. Throws TSourceError.
 void replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const TFileState& before, const TReplaceOptions& options = {});

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace {
 
 int usage() {
@@ -63,12 +65,24 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
     replaceFile(seriesPath, series, seriesBefore, options);
 }
 
+// The program's own file calls, on the descriptor of a temporary that may have no name.
+class TDescriptorCalls final : public TFileCalls {
+public:
+    explicit TDescriptorCalls(int fd) : m_fd(fd) {}
+    int open(const std::filesystem::path&) override { return ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0); }
+
+private:
+    int m_fd;
+};
+
 // The block as the program will read it: loaded by the program's own reader from the file that
 // would replace the executable, and every record within what the tables allow.
-void checkAttached(const std::filesystem::path& candidate, const std::string& blockPath) {
+void checkAttached(int candidate, const std::string& blockPath) {
     THullCatalogue catalogue;
     try {
-        if (loadHullBlock(candidate, catalogue) != TLoadResult::Loaded)
+        TDescriptorCalls calls(candidate);
+        TOsFile file(blockPath, calls);
+        if (loadHullBlock(file, catalogue) != TLoadResult::Loaded)
             throw TSourceError(blockPath + ": not a hull block");
     } catch (const TReadError& e) {
         throw TSourceError(blockPath + ": the block's records are broken: the program would " +
@@ -90,9 +104,7 @@ void attach(const std::string& executable, const std::string& blockPath, TReplac
     if (old != std::string::npos)
         bytes.resize(old);
     bytes += block;
-    options.Check = [&](const std::filesystem::path& candidate) {
-        checkAttached(candidate, blockPath);
-    };
+    options.Check = [&](int candidate) { checkAttached(candidate, blockPath); };
     replaceFile(executable, bytes, before, options);
     // Only a warning: a block made elsewhere may leave hulls bare on purpose, and the program
     // loads it as it is.
