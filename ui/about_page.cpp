@@ -79,8 +79,10 @@ void TMainForm::buildAboutPage() {
         // Centred on the 413-pixel page.
         Label5->move((413 - Label5->width()) / 2, 44);
         Label6->adjustSize();
-        Image2->setPixmap(withBottomLeftTransparent(
-            loadPicture(QStringLiteral(":/about/about.png"), qApp->devicePixelRatio())));
+        // The picture carries its own alpha, antialiased edges too, so any page colour shows
+        // through around it and no colour is keyed out.
+        Image2->setPixmap(
+            loadPicture(QStringLiteral(":/about/about.png"), qApp->devicePixelRatio()));
     });
 
     connect(Label5, &TClickLabel::clicked, this, bound(&TMainForm::Label5Click, Label5));

@@ -10,9 +10,6 @@
 // double resolution ("name@2x.png") when the ratio calls for it, so nothing is scaled up.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio);
 
-// The picture with every pixel of its bottom-left pixel's colour made transparent.
-QPixmap withBottomLeftTransparent(const QPixmap& picture);
-
 // A list of pictures decoded the first time each is drawn, so that start-up decodes only the
 // one it shows.
 class TImageList {

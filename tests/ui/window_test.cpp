@@ -26,6 +26,26 @@ QString field(const QLineEdit* e) {
     return e->text();
 }
 
+// Of a picture's outline, the pixels that show and touch one that does not, the share that is
+// translucent.
+double translucentOutline(const QPixmap& picture) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto clear = [&](int x, int y) {
+        return image.rect().contains(x, y) && qAlpha(image.pixel(x, y)) == 0;
+    };
+    int outline = 0, translucent = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            if (alpha == 0 ||
+                !(clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+                continue;
+            ++outline;
+            translucent += alpha < 255;
+        }
+    return outline == 0 ? 0.0 : double(translucent) / outline;
+}
+
 TEST_F(WindowTest, NormalStartShowsTheFirstHull) {
     TMainForm& form = open();
     EXPECT_TRUE(Boxes.empty());
@@ -293,8 +313,11 @@ TEST_F(WindowTest, PicturesAreDrawnFromSourcesOfTheScreensDensity) {
     const QPixmap about = form.Image2->pixmap();
     EXPECT_EQ(about.size(), QSize(100, 100) * scale);
     EXPECT_EQ(about.devicePixelRatio(), scale);
-    EXPECT_TRUE(samePixels(
-        about, withBottomLeftTransparent(QPixmap(QStringLiteral(":/about/about") + suffix))));
+    EXPECT_TRUE(samePixels(about, QPixmap(QStringLiteral(":/about/about") + suffix)));
+    // The page shows through the picture's antialiased outline, whatever the page's colour: a
+    // picture antialiased against white and keyed by that colour keeps an opaque pale ring.
+    EXPECT_EQ(qAlpha(about.toImage().pixel(0, about.height() - 1)), 0);
+    EXPECT_GT(translucentOutline(about), 0.8);
 
     const QPixmap tick = form.StartSearchBtn->icon().pixmap(QSize(18, 18), ratio);
     EXPECT_EQ(tick.size(), QSize(18, 18) * scale);

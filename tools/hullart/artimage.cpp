@@ -26,12 +26,14 @@ struct ColourBox {
     QList<QRgb> colours; // distinct colours
     QList<int> counts;   // pixel count per colour
 
-    int channel(QRgb c, int ch) const { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); }
+    int channel(QRgb c, int ch) const {
+        return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : ch == 2 ? qBlue(c) : qAlpha(c);
+    }
 
     int widestChannel(int* range) const {
         int best = 0;
         *range = -1;
-        for (int ch = 0; ch < 3; ++ch) {
+        for (int ch = 0; ch < 4; ++ch) {
             int lo = 255, hi = 0;
             for (QRgb c : colours) {
                 lo = std::min(lo, channel(c, ch));
@@ -46,21 +48,27 @@ struct ColourBox {
     }
 
     QRgb average() const {
-        qint64 r = 0, g = 0, b = 0, n = 0;
+        qint64 r = 0, g = 0, b = 0, a = 0, n = 0;
         for (qsizetype i = 0; i < colours.size(); ++i) {
             r += qint64(qRed(colours[i])) * counts[i];
             g += qint64(qGreen(colours[i])) * counts[i];
             b += qint64(qBlue(colours[i])) * counts[i];
+            a += qint64(qAlpha(colours[i])) * counts[i];
             n += counts[i];
         }
-        return qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n));
+        return qRgba(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n),
+                     int((a + n / 2) / n));
     }
 };
 
 int distance(QRgb a, QRgb b) {
-    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
-    // Green weighs most to the eye.
-    return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+    // A colour counts as much as it covers: compared premultiplied, with alpha as a channel of
+    // its own. Green weighs most to the eye.
+    const int aa = qAlpha(a), ab = qAlpha(b);
+    const int dr = (qRed(a) * aa - qRed(b) * ab) / 255,
+              dg = (qGreen(a) * aa - qGreen(b) * ab) / 255,
+              db = (qBlue(a) * aa - qBlue(b) * ab) / 255, da = aa - ab;
+    return 3 * dr * dr + 4 * dg * dg + 2 * db * db + 3 * da * da;
 }
 
 } // namespace
@@ -191,21 +199,26 @@ QPoint firstTranslucentPixel(const QImage& image) {
     return {-1, -1};
 }
 
-QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned) {
+QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned,
+                         PaletteAlpha alpha) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb opaque = alpha == PaletteAlpha::Kept ? 0 : 0xff000000u;
     // Ordered, so that the palette and so the file are the same on every run: a QHash's order
     // changes with its per-process seed.
     QMap<QRgb, int> histogram;
     for (int y = 0; y < argb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(line[x]) >= 128 && !pinned.contains(line[x] | 0xff000000u))
-                ++histogram[line[x] | 0xff000000u];
+        for (int x = 0; x < argb.width(); ++x) {
+            const bool counts =
+                alpha == PaletteAlpha::Kept ? qAlpha(line[x]) > 0 : qAlpha(line[x]) >= 128;
+            if (counts && !pinned.contains(line[x] | opaque))
+                ++histogram[line[x] | opaque];
+        }
     }
 
     QList<QRgb> palette;
     for (QRgb p : pinned)
-        palette.append(p | 0xff000000u);
+        palette.append(p | opaque);
     const int free = maxColours - int(palette.size());
     if (histogram.size() <= free) {
         for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
@@ -268,7 +281,8 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
     return palette;
 }
 
-QImage toIndexed(const QImage& image, const QList<QRgb>& palette) {
+QImage toIndexed(const QImage& image, const QList<QRgb>& palette, PaletteAlpha alpha) {
+    const QRgb opaque = alpha == PaletteAlpha::Kept ? 0 : 0xff000000u;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QImage out(argb.size(), QImage::Format_Indexed8);
     out.setColorTable(palette);
@@ -277,7 +291,7 @@ QImage toIndexed(const QImage& image, const QList<QRgb>& palette) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uchar* line = out.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = in[x] | 0xff000000u;
+            const QRgb c = in[x] | opaque;
             auto hit = cache.constFind(c);
             if (hit == cache.cend()) {
                 int best = 0, bestDistance = INT_MAX;

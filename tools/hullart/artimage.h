@@ -22,12 +22,18 @@ QImage renderSvgData(const QByteArray& svg, const QString& name, int size,
 // Returns the position of the first pixel whose alpha is below 255, or (-1, -1).
 QPoint firstTranslucentPixel(const QImage& image);
 
-// Median-cut palette of at most maxColours entries taken from the opaque pixels, with
-// every colour in pinned kept exact (they come first in the table).
-QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned = {});
+// Whether a palette carries alpha (for a PNG) or is opaque (for a BMP, whose mask is separate).
+enum class PaletteAlpha { Dropped, Kept };
+
+// Median-cut palette of at most maxColours entries taken from the pixels that show (alpha of at
+// least 128 when alpha is dropped, above 0 when kept), with every colour in pinned kept exact
+// (they come first in the table).
+QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned = {},
+                         PaletteAlpha alpha = PaletteAlpha::Dropped);
 
 // Maps every pixel to its nearest palette entry, no dithering: the art is flat enough.
-QImage toIndexed(const QImage& image, const QList<QRgb>& palette);
+QImage toIndexed(const QImage& image, const QList<QRgb>& palette,
+                 PaletteAlpha alpha = PaletteAlpha::Dropped);
 
 // A desaturated, faded copy for the disabled look; alpha is kept.
 QImage greyed(const QImage& image);

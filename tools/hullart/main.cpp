@@ -17,7 +17,7 @@ int usage() {
         "usage:\n"
         "  hullart png IN.svg OUT.png SIZE      ARGB picture\n"
         "  hullart opaque IN.svg OUT.png SIZE   as png, fails on any translucent pixel\n"
-        "  hullart indexed IN.svg OUT.png SIZE  on white, 256-colour palette\n"
+        "  hullart indexed IN.svg OUT.png SIZE  256-colour palette with alpha\n"
         "  hullart grey IN.svg OUT.png SIZE     disabled look\n"
         "  hullart ico IN.svg OUT.ico [SMALL.svg]\n"
         "                                       16, 32, 48 px at 8 and 32 bpp; SMALL.svg,\n"
@@ -134,14 +134,16 @@ void run(const QStringList& args) {
                            " px");
         savePng(image, out);
     } else if (command == u"indexed") {
-        const QImage image = renderSvg(in, size, Qt::white);
-        // The page keys transparency on this corner, so it has to be white to begin with.
-        if ((image.pixel(0, size - 1) & 0xffffffu) != 0xffffffu)
-            throw ArtError(local(in) + ": bottom-left pixel is not white");
-        const QRgb white = qRgb(255, 255, 255);
-        const QImage indexed = toIndexed(image, buildPalette(image, 256, {white}));
-        if (indexed.pixel(0, size - 1) != white)
-            throw ArtError(local(in) + ": bottom-left pixel lost its white");
+        const QImage image = renderSvg(in, size);
+        // The picture is drawn by its alpha, so its edges blend with any page colour; the page
+        // shows through at the bottom-left corner as through all the background.
+        if (qAlpha(image.pixel(0, size - 1)) != 0)
+            throw ArtError(local(in) + ": bottom-left pixel is not transparent");
+        const QRgb clear = qRgba(0, 0, 0, 0);
+        const QImage indexed = toIndexed(
+            image, buildPalette(image, 256, {clear}, PaletteAlpha::Kept), PaletteAlpha::Kept);
+        if (indexed.pixel(0, size - 1) != clear)
+            throw ArtError(local(in) + ": bottom-left pixel lost its transparency");
         savePng(indexed, out);
     } else if (command == u"grey") {
         savePng(greyed(renderSvg(in, size)), out);
