@@ -18,8 +18,9 @@ namespace {
 
 enum class TFeature { Radar, Scanner, Droid, Tractor, Shield, Afterburn, Weapons, Artifacts };
 
-// The words that name each feature: a trailing '*' takes any ending, otherwise the word must
-// match whole ("поле" names the field generator, "полезный" does not).
+// The words that name each feature: a trailing '*' takes any ending, a leading '*' any first
+// half of a compound ("пятиорудийный"), otherwise the word must match whole ("поле" names the
+// field generator, "полезный" does not).
 struct TNaming {
     TFeature Feature;
     const char* Caption;
@@ -36,7 +37,7 @@ const std::array<TNaming, 8>& namings() {
          "Генератор поля",
          {"генератор*", "щит*", "поле", "поля", "полю", "полем"}},
         {TFeature::Afterburn, "Форсаж", {"форсаж*"}},
-        {TFeature::Weapons, "Оружие", {"оруди*", "оружи*", "пушк*", "ствол*"}},
+        {TFeature::Weapons, "Оружие", {"оруди*", "*орудийн*", "оружи*", "пушк*", "ствол*"}},
         {TFeature::Artifacts, "Артефакты", {"артефакт*"}},
     }};
     return table;
@@ -66,11 +67,16 @@ std::vector<std::string> wordsOf(std::string_view text) {
 
 bool names(const std::string& word, const char* utf8Pattern) {
     std::string pattern(utf8Pattern);
-    const bool prefix = pattern.back() == '*';
-    if (prefix)
+    const bool anyEnding = pattern.back() == '*';
+    if (anyEnding)
         pattern.pop_back();
+    const bool anyStart = pattern.front() == '*';
+    if (anyStart)
+        pattern.erase(0, 1);
     const std::string stem = *cp1251::fromUtf8(pattern);
-    return prefix ? word.starts_with(stem) : word == stem;
+    if (anyStart)
+        return anyEnding ? word.find(stem) != std::string::npos : word.ends_with(stem);
+    return anyEnding ? word.starts_with(stem) : word == stem;
 }
 
 // What the series changes on at least one hull it applies to, as the information page shows it.
@@ -185,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"орудия (Оружие)"}},
         TClaimCase{
             "WeaponsOneHullGains", 3, &THullCharacteristics::Weapons, 2, "Больше пушек.", {}},
+        TClaimCase{"WeaponsInACompound",
+                   1,
+                   &THullCharacteristics::Weapons,
+                   2,
+                   "Пятиорудийный корпус.",
+                   {"пятиорудийный (Оружие)"}},
         TClaimCase{"ArtifactsClampedAtZero",
                    1,
                    &THullCharacteristics::Artifacts,
