@@ -93,8 +93,8 @@ THullBlockContent generatedContent(int seriesCount) {
         TSeriesEntry entry = shipped.Series[static_cast<std::size_t>(i) % cycle];
         // Every fourth series leaves out one race and every third one ship type, so that about
         // nine in ten of the 30 x N pairings apply.
-        entry.Hull.RaceMask = 0x1F;
-        entry.Hull.TypeMask = 0x3F;
+        entry.Hull.RaceMask = AllRacesMask;
+        entry.Hull.TypeMask = AllShipTypesMask;
         if (i % 4 == 0)
             entry.Hull.RaceMask &= static_cast<std::uint8_t>(~(1u << ((i / 4) % 5)));
         if (i % 3 == 0)

@@ -102,8 +102,8 @@ THullBlockContent decodeHullBlock(std::string_view fileBytes) {
     TCursor cursor(fileBytes.substr(0, end), start + HullBlockMagic.size());
     const std::uint16_t records = cursor.u16();
     if (records < BaseRecordCount)
-        throw TBlockFormatError("the record count " + std::to_string(records) +
-                                " is below the 30 base records");
+        throw TBlockFormatError("the record count " + std::to_string(records) + " is below the " +
+                                std::to_string(BaseRecordCount) + " base records");
     THullBlockContent content;
     for (auto& base : content.BaseHulls) {
         base.RaceText = cursor.text();

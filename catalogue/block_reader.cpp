@@ -67,7 +67,8 @@ TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
             skipText(file);
             skipText(file);
             file.readExact(&catalogue.BaseHulls[race][type], HullRecordSize);
-            --records; // 16-bit on purpose: a count below 30 wraps to 65,506 and more series
+            --records; // 16-bit on purpose: a count below BaseRecordCount wraps to 65,506 and more
+                       // series
         }
     }
 

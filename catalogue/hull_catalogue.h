@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// The hull catalogue: thirty base hulls and the series, index i being the same series in all
-// three series lists. The program keeps one instance; tests build their own.
+// The hull catalogue: a base hull for each race and ship type, and the series, index i being
+// the same series in all three series lists. The program keeps one instance; tests build their own.
 struct THullCatalogue {
     std::array<std::array<THullCharacteristics, ShipTypeCount>, RaceCount> BaseHulls{};
     std::vector<THullCharacteristics> SeriesHulls;

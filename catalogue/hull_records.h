@@ -61,9 +61,13 @@ static_assert(hasHullLayout<TEffectiveHull>());
 
 inline constexpr int RaceCount = 5;
 inline constexpr int ShipTypeCount = 6;
+// A mask has one bit per race or ship type, in one byte; these have every bit.
+static_assert(RaceCount <= 8 && ShipTypeCount <= 8);
+inline constexpr std::uint8_t AllRacesMask = (1u << RaceCount) - 1;
+inline constexpr std::uint8_t AllShipTypesMask = (1u << ShipTypeCount) - 1;
 inline constexpr std::size_t HullRecordSize = 18;
 
-// The six kinds of equipment, in record order.
+// The kinds of equipment, in record order.
 enum class TEquipment : std::uint8_t { Radar, Scanner, Droid, Tractor, Shield, Afterburn };
 inline constexpr int EquipmentCount = 6;
 

@@ -26,7 +26,7 @@ TBlockFixture withSeries(int count) {
     TBlockFixture f;
     for (int i = 0; i < count; ++i)
         f.addSeries("S" + std::to_string(i), "Description " + std::to_string(i),
-                    TBlockFixture::series(31, 63, i + 1));
+                    TBlockFixture::series(AllRacesMask, AllShipTypesMask, i + 1));
     return f;
 }
 

@@ -53,7 +53,7 @@ public:
     std::string Prefix = "\x7f"
                          "ELF pretend executable image";
     std::string Padding;        // bytes between the last record and the trailer
-    long long RecordCount = -1; // -1: 30 plus the series
+    long long RecordCount = -1; // -1: BaseRecordCount plus the series
     long long Trailer = -1;     // -1: the block's real length
     long long TruncateTo = -1;  // cut the file's bytes after this many (trailer kept)
 

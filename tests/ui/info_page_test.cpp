@@ -102,11 +102,12 @@ TEST_F(InfoPage, EquipmentBoxesTickEachItsOwnKindWhenPositive) {
 TEST_F(InfoPage, AfterAReadErrorAHullWithoutSeriesShowsAnEmptyPage) {
     TTempDir dir;
     TBlockFixture block;
-    THullCharacteristics first = TBlockFixture::series(1, 63, 4);
+    THullCharacteristics first = TBlockFixture::series(1, AllShipTypesMask, 4);
     first.Weapons = 1;
     first.Radar = -1;
     block.addSeries("Malok only", "Reached.", first);
-    block.addSeries("Everyone", "Cut short.", TBlockFixture::series(31, 63));
+    block.addSeries("Everyone", "Cut short.",
+                    TBlockFixture::series(AllRacesMask, AllShipTypesMask));
     block.TruncateTo = static_cast<long long>(block.blockBody().size()) - 5; // in its record
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes, (std::vector{errorBox("Read beyond end of file.")}));

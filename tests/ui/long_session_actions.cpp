@@ -85,7 +85,8 @@ void LongSession::scrollToRow(int k) {
 }
 
 QPoint LongSession::rowPoint(int k) {
-    const QModelIndex index = Form->SearchResultsModel->index(k - 1, below(6));
+    const QModelIndex index =
+        Form->SearchResultsModel->index(k - 1, below(TResultsModel::ColumnCount));
     return Form->SearchResults->visualRect(index).center();
 }
 

@@ -57,9 +57,9 @@ TEST_F(ResultsPage, OpeningARowShowsItsHull) {
         EXPECT_EQ(form.eArtf->text(), row(form, k)[5]) << k;
         EXPECT_EQ(form.DescrText->text(),
                   fromCatalogueText(Catalogue.SeriesDescriptions[hit.SeriesIndex]));
-        EXPECT_TRUE(samePixels(
-            form.Image1->pixmap(),
-            form.ImageList1[static_cast<std::size_t>(hit.RaceIndex * 6 + hit.TypeIndex)]));
+        EXPECT_TRUE(
+            samePixels(form.Image1->pixmap(), form.ImageList1[static_cast<std::size_t>(
+                                                  hit.RaceIndex * ShipTypeCount + hit.TypeIndex)]));
         EXPECT_EQ(QApplication::focusWidget(), form.e_Race) << k;
     };
 
@@ -201,7 +201,8 @@ TEST_F(ResultsPage, RowNumbersShowWholeWithEverySeriesAHit) {
     TTempDir dir;
     TBlockFixture block;
     for (int i = BaseRecordCount; i < 65535; ++i)
-        block.addSeries("S" + std::to_string(i), "", TBlockFixture::series(31, 63));
+        block.addSeries("S" + std::to_string(i), "",
+                        TBlockFixture::series(AllRacesMask, AllShipTypesMask));
     TMainForm& form = open(block.write(dir / "exe"));
     form.show();
     ASSERT_EQ(Catalogue.seriesCount(), 65535 - BaseRecordCount);
@@ -212,7 +213,7 @@ TEST_F(ResultsPage, RowNumbersShowWholeWithEverySeriesAHit) {
             form.AnyRaceBtnClick(form.AnyRaceBtn);
         form.StartSearchBtnClick(form.StartSearchBtn);
         const int last = static_cast<int>(form.SearchResultsModel->hitCount());
-        ASSERT_EQ(last, (everything ? 30 : 6) * Catalogue.seriesCount());
+        ASSERT_EQ(last, (everything ? BaseRecordCount : ShipTypeCount) * Catalogue.seriesCount());
         const QModelIndex number = form.SearchResultsModel->index(last - 1, 0);
         // An item view lays a cell's text out within a focus-frame margin and a pixel each side.
         const int margin = form.SearchResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
@@ -232,8 +233,8 @@ TEST_F(ResultsPage, RowNumbersShowWholeWithEverySeriesAHit) {
 
 TEST_F(ResultsPage, ResultsTableSettings) {
     TMainForm& form = open();
-    const int widths[] = {27, 64, 64, 122, 45, 63};
-    for (int c = 0; c < 6; ++c)
+    const int widths[TResultsModel::ColumnCount] = {27, 64, 64, 122, 45, 63};
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c)
         EXPECT_EQ(form.SearchResults->columnWidth(c), widths[c]);
     EXPECT_EQ(form.SearchResults->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(form.SearchResults->selectionBehavior(), QAbstractItemView::SelectRows);

@@ -157,17 +157,17 @@ TEST_F(SearchPage, AnyButtonsTickOnlyTheirGroup) {
             b->setChecked(false);
     form.setActivePage(form.TabSearch);
     QTest::mouseClick(form.AnyRaceBtn, Qt::LeftButton);
-    EXPECT_EQ(ticked(races), 5);
+    EXPECT_EQ(ticked(races), RaceCount);
     EXPECT_EQ(ticked(types), 0);
     EXPECT_EQ(ticked(equipment), 0);
     QTest::mouseClick(form.AnyTypeBtn, Qt::LeftButton);
-    EXPECT_EQ(ticked(types), 6);
+    EXPECT_EQ(ticked(types), ShipTypeCount);
     EXPECT_EQ(ticked(equipment), 0);
 
     // Race and ship type come from the boxes' tags, in the boxes' order.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < RaceCount; ++i)
         EXPECT_EQ(static_cast<TCheckBox*>(races[static_cast<std::size_t>(i)])->Tag, i);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < ShipTypeCount; ++i)
         EXPECT_EQ(static_cast<TCheckBox*>(types[static_cast<std::size_t>(i)])->Tag, i);
 }
 

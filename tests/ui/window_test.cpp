@@ -134,7 +134,7 @@ TEST_F(WindowTest, DamagedProgramExitsWithAFailureStatus) {
 TEST_F(WindowTest, ReadErrorShowsTheErrorBoxAndTheWindowRunsOn) {
     TTempDir dir;
     TBlockFixture block;
-    block.addSeries("A", "a.", TBlockFixture::series(31, 63));
+    block.addSeries("A", "a.", TBlockFixture::series(AllRacesMask, AllShipTypesMask));
     block.TruncateTo = 39 + 12 * 30; // the base records run out
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);

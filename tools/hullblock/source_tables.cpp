@@ -43,10 +43,16 @@ enum class TTable { Base, Series };
 TLimits limitsOf(TTable table, int column) {
     if (table == TTable::Series) {
         switch (column) {
-        case 0:
-            return {1, 31, "bits 0 to 4, one per race; 0 would apply to no hull"};
-        case 1:
-            return {1, 63, "bits 0 to 5, one per ship type; 0 would apply to no hull"};
+        case 0: {
+            static const std::string why = "bits 0 to " + std::to_string(RaceCount - 1) +
+                                           ", one per race; 0 would apply to no hull";
+            return {1, AllRacesMask, why.c_str()};
+        }
+        case 1: {
+            static const std::string why = "bits 0 to " + std::to_string(ShipTypeCount - 1) +
+                                           ", one per ship type; 0 would apply to no hull";
+            return {1, AllShipTypesMask, why.c_str()};
+        }
         }
     }
     if (column < 2)
@@ -323,7 +329,7 @@ THullBlockContent parseSourceTables(std::string_view baseText, std::string_view 
     std::size_t count = 0;
     while (base.next(cells)) {
         if (count == content.BaseHulls.size())
-            base.fail("more than the thirty base hulls");
+            base.fail("more than the " + std::to_string(BaseRecordCount) + " base hulls");
         base.expectCells(cells, 2 + NumberCount);
         auto& entry = content.BaseHulls[count++];
         entry.RaceText = base.text(cells[0], "the race text", 0);
@@ -331,8 +337,9 @@ THullBlockContent parseSourceTables(std::string_view baseText, std::string_view 
         entry.Hull = base.numbers(cells, 2, static_cast<int>(count - 1));
     }
     if (count != content.BaseHulls.size())
-        throw TSourceError(baseName + ": " + std::to_string(count) +
-                           " base hulls, expected thirty (race-major, six ship types a race)");
+        throw TSourceError(baseName + ": " + std::to_string(count) + " base hulls, expected " +
+                           std::to_string(BaseRecordCount) + " (race-major, " +
+                           std::to_string(ShipTypeCount) + " ship types a race)");
 
     TTableReader series(seriesText, seriesName);
     series.expectHeader(seriesHeader());
