@@ -51,12 +51,18 @@ configure=(
     -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF
+    # What the libraries record of where they were built and installed ends up in every program:
+    # one fixed prefix (the cache folder is only where they are staged) and the scratch folder
+    # mapped out, so that a program built against them is the same file on every machine.
+    -DCMAKE_INSTALL_PREFIX=/hullref-cross-qt
 )
+file_map="-ffile-prefix-map=SCRATCH=/hullref-cross-qt-build"
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion; x86_64-w64-mingw32-g++-posix --version |
     head -1; dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev 2>/dev/null || true)
 key=$( {
     echo "$version"
     printf '%s\n' "${configure[@]}"
+    echo "CFLAGS=CXXFLAGS=$file_map"
     cat "$toolchain"
     echo "$compiler"
 } | sha256sum | cut -c1-16)
@@ -76,8 +82,9 @@ work=$(mktemp -d "$cache/build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1)
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-cmake -S "$src" -B "$work/build" "${configure[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/configure.log" 2>&1 ||
+file_map=${file_map/SCRATCH/$work}
+CFLAGS=$file_map CXXFLAGS=$file_map cmake -S "$src" -B "$work/build" "${configure[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_STAGING_PREFIX="$prefix" >"$work/configure.log" 2>&1 ||
     {
         tail -40 "$work/configure.log" >&2
         exit 1
