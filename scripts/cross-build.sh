@@ -22,10 +22,16 @@ cmake -S . -B "$out/host" -G Ninja -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BEN
 cmake --build "$out/host" --parallel "$jobs" --target hullblock hullart >&2
 
 echo "== cross build" >&2
+# A build folder made with another Qt starts anew: CMake keeps the toolchain of its first run.
+toolchain="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+if [ -f "$out/cross/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$out/cross/CMakeCache.txt"; then
+    rm -rf "$out/cross"
+fi
 # Qt's toolchain file finds the cross Qt and loads ours; the program is stripped at its link,
 # before its block is attached.
 cmake -S . -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
     -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DHULLREF_BUILD_BENCH=OFF \
     -DHULLBLOCK_EXECUTABLE="$out/host/tools/hullblock/hullblock" \
