@@ -1,9 +1,11 @@
 // hullart's star clearance and ships' overlap, on small pictures with a known answer and on every
 // shipped hull.
+#include "catalogue/hull_records.h"
 #include "tests/support/block_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -106,10 +108,17 @@ TEST_P(ShippedHull, StarsStayClearOfTheShipAtBothSizes) {
 
 INSTANTIATE_TEST_SUITE_P(AllThirty, ShippedHull, testing::Range(0, 30));
 
-// The shipped pictures' order: race r, ship type t is hull_r<r>_t<t>.svg.
-const char* const RaceNames[] = {"Maloki", "Peleng", "Human", "Fayan", "Ghaal"};
-const char* const TypeNames[] = {"Ranger", "Military", "Pirate", "Transport", "Liner", "Diplomat"};
-constexpr int Races = std::size(RaceNames), Types = std::size(TypeNames);
+// The catalogue's races and ship types, named for test names, which take ASCII only.
+constexpr std::array<const char*, RaceCount> RaceNames = {"Maloki", "Peleng", "Human", "Fayan",
+                                                          "Ghaal"};
+constexpr std::array<const char*, ShipTypeCount> TypeNames = {"Ranger",    "Military", "Pirate",
+                                                              "Transport", "Liner",    "Diplomat"};
+constexpr int Races = RaceCount, Types = ShipTypeCount;
+
+template <std::size_t N>
+std::string pairName(const std::array<const char*, N>& names, int a, int b) {
+    return std::string(names[std::size_t(a)]) + " and " + names[std::size_t(b)];
+}
 
 // At 0.8 two ships share nine in ten of their pixels each: the outlines part by a pixel or two
 // and the races differ in colour only, as five recolourings of one transport did (0.71 to 0.88).
@@ -127,13 +136,13 @@ TEST_P(ShippedType, EachRaceDrawsItInItsOwnOutline) {
     for (int a = 0; a < Races; ++a)
         for (int b = a + 1; b < Races; ++b) {
             const double share = overlap(shippedHull(a, type), shippedHull(b, type));
-            EXPECT_GE(share, 0) << RaceNames[a] << " and " << RaceNames[b];
-            EXPECT_LE(share, MostOverlapAcrossRaces) << RaceNames[a] << " and " << RaceNames[b];
+            EXPECT_GE(share, 0) << pairName(RaceNames, a, b);
+            EXPECT_LE(share, MostOverlapAcrossRaces) << pairName(RaceNames, a, b);
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ShippedType, testing::Range(0, Types),
-                         [](const auto& info) { return TypeNames[info.param]; });
+                         [](const auto& info) { return TypeNames[std::size_t(info.param)]; });
 
 class ShippedRace : public testing::TestWithParam<int> {};
 
@@ -142,12 +151,12 @@ TEST_P(ShippedRace, EachTypeHasAnOutlineOfItsOwn) {
     for (int a = 0; a < Types; ++a)
         for (int b = a + 1; b < Types; ++b) {
             const double share = overlap(shippedHull(race, a), shippedHull(race, b));
-            EXPECT_GE(share, 0) << TypeNames[a] << " and " << TypeNames[b];
-            EXPECT_LE(share, MostOverlapWithinARace) << TypeNames[a] << " and " << TypeNames[b];
+            EXPECT_GE(share, 0) << pairName(TypeNames, a, b);
+            EXPECT_LE(share, MostOverlapWithinARace) << pairName(TypeNames, a, b);
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRace, ShippedRace, testing::Range(0, Races),
-                         [](const auto& info) { return RaceNames[info.param]; });
+                         [](const auto& info) { return RaceNames[std::size_t(info.param)]; });
 
 } // namespace
