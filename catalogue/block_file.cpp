@@ -10,6 +10,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <link.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 #endif
 
@@ -59,6 +61,25 @@ int osSize(int fd, std::int64_t& size) {
         return -1;
     size = st.st_size;
     return 0;
+}
+#endif
+
+#if !defined(_WIN32)
+// Whether the file the kernel started is the program's interpreter, named in its header.
+bool startedThroughLoader(const struct stat& started) {
+    const char* interpreter = nullptr;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_INTERP)
+                    *static_cast<const char**>(out) =
+                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+            return 1; // the first is the program
+        },
+        &interpreter);
+    struct stat st {};
+    return interpreter && ::stat(interpreter, &st) == 0 && st.st_dev == started.st_dev &&
+           st.st_ino == started.st_ino;
 }
 #endif
 
@@ -224,6 +245,19 @@ std::filesystem::path ownExecutablePath() {
         buffer.resize(buffer.size() * 2);
     }
 #else
-    return "/proc/self/exe";
+    // /proc/self/exe is the file the kernel started: the dynamic loader's when the program was
+    // started through it (ld.so PROGRAM). AT_EXECFN is the path that started the program (the
+    // loader makes it the program's), relative to the folder it started in, which start-up
+    // does not leave; so it serves then, and where there is no /proc. Otherwise /proc/self/exe,
+    // which still leads to the running file if its path has since been renamed or replaced.
+    const char* started = nullptr;
+#ifdef AT_EXECFN
+    started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+#endif
+    const std::filesystem::path self = "/proc/self/exe";
+    struct stat st {};
+    if (started && (::stat(self.c_str(), &st) != 0 || startedThroughLoader(st)))
+        return started;
+    return self;
 #endif
 }

@@ -86,5 +86,6 @@ private:
     std::size_t m_bufferLength = 0;
 };
 
-// The path of the running program's own executable file.
+// The path of the running program's own executable file, also when it was started through the
+// dynamic loader or where there is no /proc.
 std::filesystem::path ownExecutablePath();

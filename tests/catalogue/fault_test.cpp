@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -610,5 +611,88 @@ TEST(ReaderMemory, AGapBeforeTheTrailerIsNotReserved) {
     EXPECT_EQ(outcome, "series 1 A");
 #endif
 }
+
+// The program finds its own file however it is started. The test below starts this program
+// again each way, running this test alone.
+TEST(OwnFile, HoldsTheShippedBlock) {
+    THullCatalogue c;
+    ASSERT_EQ(loadHullBlock(ownExecutablePath(), c), TLoadResult::Loaded);
+    EXPECT_EQ(c.seriesCount(), 89);
+}
+
+struct TStart {
+    const char* Name;
+    bool ThroughLoader; // ld.so PROGRAM: /proc/self/exe is then the loader's file
+    bool WithoutProc;
+};
+
+void PrintTo(const TStart& s, std::ostream* os) {
+    *os << s.Name;
+}
+
+std::string quoted(const std::string& word) {
+    return "'" + word + "'";
+}
+
+// The dynamic loader this program names in its header.
+std::string interpreter() {
+    std::string path;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_INTERP)
+                    *static_cast<std::string*>(out) =
+                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+            return 1;
+        },
+        &path);
+    return path;
+}
+
+// The command's output and whether it ended well.
+std::pair<bool, std::string> shell(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    return {pipe && ::pclose(pipe) == 0, out};
+}
+
+const char* const WithoutProc = "unshare --mount --propagation private sh -c "
+                                "'umount -l /proc && exec \"$@\"' sh ";
+
+class Started : public testing::TestWithParam<TStart> {};
+
+TEST_P(Started, FindsItsOwnFile) {
+    const TStart& start = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (start.WithoutProc)
+        GTEST_SKIP() << "the sanitizers' leak check reads /proc";
+#endif
+    if (start.WithoutProc && !shell(std::string(WithoutProc) + "true").first)
+        GTEST_SKIP() << "needs a mount namespace of its own to hide /proc in (root, unshare)";
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string command = "cd " + quoted(self.parent_path()) + " && ";
+    if (start.WithoutProc)
+        command += WithoutProc;
+    if (start.ThroughLoader) {
+        const std::string loader = interpreter();
+        ASSERT_FALSE(loader.empty()) << "a dynamically linked program names its loader";
+        command += quoted(loader) + " ";
+    }
+    // Relative, as a user types it: the path is taken where the program started.
+    command += "./" + quoted(self.filename()) + " --gtest_filter=OwnFile.HoldsTheShippedBlock";
+    const auto [ended, output] = shell(command);
+    EXPECT_TRUE(ended) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Started,
+                         testing::Values(TStart{"Directly", false, false},
+                                         TStart{"ThroughTheLoader", true, false},
+                                         TStart{"WithoutProc", false, true},
+                                         TStart{"ThroughTheLoaderWithoutProc", true, true}),
+                         [](const auto& info) { return info.param.Name; });
 
 } // namespace
