@@ -8,11 +8,16 @@
 // The window's small controls, each giving a Qt control what the window relies on, and the
 // helpers that size and prepare controls.
 
+// A check box as the designed platform has it: a Tag that carries data, and a click anywhere in
+// its box toggles it, where Qt's own takes clicks on the mark and the caption's text only.
 class TCheckBox : public QCheckBox {
     Q_OBJECT
 public:
     using QCheckBox::QCheckBox;
     int Tag = 0;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // A push button that Enter presses as Space does, as users of the designed platform expect.

@@ -91,12 +91,12 @@ public:
     TLabeledEdit* e1_Weapons;
     TLabeledEdit* e1_Artf;
     QGroupBox* Eq1Box;
-    QCheckBox* cb1Radar;
-    QCheckBox* cb1Scanner;
-    QCheckBox* cb1Droid;
-    QCheckBox* cb1Tractor;
-    QCheckBox* cb1Shield;
-    QCheckBox* cb1Afterburn;
+    TCheckBox* cb1Radar;
+    TCheckBox* cb1Scanner;
+    TCheckBox* cb1Droid;
+    TCheckBox* cb1Tractor;
+    TCheckBox* cb1Shield;
+    TCheckBox* cb1Afterburn;
     TButton* StartSearchBtn;
 
     // Results page.
@@ -159,7 +159,7 @@ inline constexpr auto RaceBoxes = std::to_array<TCheckBox * TMainForm::*>(
 inline constexpr auto TypeBoxes = std::to_array<TCheckBox * TMainForm::*>(
     {&TMainForm::cbRanger, &TMainForm::cbMilitary, &TMainForm::cbPirate, &TMainForm::cbTransport,
      &TMainForm::cbLiner, &TMainForm::cbDipl});
-inline constexpr auto RequiredEquipmentBoxes = std::to_array<QCheckBox * TMainForm::*>(
+inline constexpr auto RequiredEquipmentBoxes = std::to_array<TCheckBox * TMainForm::*>(
     {&TMainForm::cb1Radar, &TMainForm::cb1Scanner, &TMainForm::cb1Droid, &TMainForm::cb1Tractor,
      &TMainForm::cb1Shield, &TMainForm::cb1Afterburn});
 inline constexpr auto EquipmentBoxes = std::to_array<TReadOnlyCheckBox * TMainForm::*>(

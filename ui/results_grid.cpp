@@ -38,22 +38,36 @@ void TResultsGrid::accessibilityActiveChanged(bool active) {
 
 void TResultsGrid::showEvent(QShowEvent* event) {
     revealHeader();
+    m_pressedSinceShown = false;
     QTableView::showEvent(event);
 }
 
 bool TResultsGrid::eventFilter(QObject* watched, QEvent* event) {
-    // The header row and the blank area below the rows take part in a double-click too.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == horizontalHeader()->viewport()) {
-        emit doubleClicked(this);
-        return true;
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressedSinceShown = true;
+        // The header row and the blank area below the rows take part in a double-click too.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (m_pressedSinceShown)
+                emit doubleClicked(this);
+            return true;
+        }
     }
     return QTableView::eventFilter(watched, event);
 }
 
+void TResultsGrid::mousePressEvent(QMouseEvent* event) {
+    m_pressedSinceShown = true;
+    QTableView::mousePressEvent(event);
+}
+
 void TResultsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The first click of the double-click already made its row current.
+    // The first click of the double-click already made its row current. Qt reports the second
+    // press of a double-click to whatever is under the pointer, even where the first went to
+    // another control: a double-click on the start button ends on the table that its first
+    // click brought up, and that is no double-click on the table.
     event->accept();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && m_pressedSinceShown)
         emit doubleClicked(this);
 }
 

@@ -27,6 +27,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -39,4 +40,6 @@ private:
 
     bool m_headerWaiting = false;
     bool m_keepingCurrent = false;
+    // A double-click counts only where its first press, too, went to the table.
+    bool m_pressedSinceShown = false;
 };

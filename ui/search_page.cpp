@@ -25,8 +25,8 @@ TCheckBox* tickedBox(const QString& caption, QWidget* parent, int top, int width
     return box;
 }
 
-QCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top, const QString& hint) {
-    auto* box = new QCheckBox(caption, parent);
+TCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top, const QString& hint) {
+    auto* box = new TCheckBox(caption, parent);
     box->setGeometry(8, top, 130, 17);
     box->setChecked(true);
     box->setToolTip(hint);

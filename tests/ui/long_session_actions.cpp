@@ -391,7 +391,9 @@ void LongSession::headerDoubleClick() {
     const int k = currentRow();
     m_step = "double-click header with row " + std::to_string(k) + " current";
     QWidget* header = Form->SearchResults->horizontalHeader()->viewport();
-    doubleClick(header, QPoint(2 + below(380), 9));
+    const QPoint at(2 + below(380), 9);
+    QTest::mouseClick(header, Qt::LeftButton, {}, at);
+    doubleClick(header, at);
     expectOpened(k);
 }
 

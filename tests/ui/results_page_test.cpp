@@ -85,6 +85,32 @@ TEST_F(ResultsPage, OpeningARowShowsItsHull) {
     expectOpened(6);
 }
 
+// A double-click on the start button is one click: its second press lands on the table that the
+// first brought up under the pointer, and opens nothing there.
+TEST_F(ResultsPage, DoubleClickOnStartShowsTheResults) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    const QPoint at = form.StartSearchBtn->rect().center();
+    const QPoint global = form.StartSearchBtn->mapToGlobal(at);
+    QTest::mouseClick(form.StartSearchBtn, Qt::LeftButton, {}, at);
+    ASSERT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    ASSERT_EQ(rows(form), 70);
+    QWidget* under = QApplication::widgetAt(global);
+    ASSERT_TRUE(under && form.SearchResults->isAncestorOf(under))
+        << "the table is under the pointer";
+    doubleClick(under, under->mapFromGlobal(global));
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabResults);
+    EXPECT_EQ(form.SearchResults->currentIndex().row(), 0) << "row 1 stays current";
+    EXPECT_EQ(QApplication::focusWidget(), form.SearchResults);
+
+    // A double-click of its own on the table still opens its row.
+    const QPoint third = rowCentre(form, 3);
+    QTest::mouseClick(form.SearchResults->viewport(), Qt::LeftButton, {}, third);
+    doubleClick(form.SearchResults->viewport(), third);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
+    EXPECT_EQ(form.e_Mod->currentText(), row(form, 3)[3]);
+}
+
 TEST_F(ResultsPage, DoubleClickBelowTheLastRowOpensTheCurrentRow) {
     TMainForm& form = openShown();
     untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,

@@ -243,6 +243,30 @@ TEST_F(SearchPage, SearchPageLayout) {
     EXPECT_EQ(form.e1_Weapons->EditLabel->geometry().right() + 1 + 5, form.e1_Weapons->x());
 }
 
+// Each box of the page keeps its designed width, and a click anywhere in it toggles it, just
+// right of its caption included, as on the designed platform.
+TEST_F(SearchPage, CheckBoxesTakeClicksOverTheirWholeWidth) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    const std::pair<std::vector<QCheckBox*>, int> groups[] = {
+        {boxesOf(form, RaceBoxes), 70},
+        {boxesOf(form, TypeBoxes), 75},
+        {boxesOf(form, RequiredEquipmentBoxes), 130}};
+    for (const auto& [boxes, width] : groups) {
+        for (QCheckBox* box : boxes) {
+            SCOPED_TRACE(box->text().toStdString());
+            EXPECT_EQ(box->size(), QSize(width, 17));
+            for (const QPoint at : {QPoint(width - 2, 8), QPoint(2, 8)}) {
+                const bool before = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton, {}, at);
+                EXPECT_NE(box->isChecked(), before) << at.x();
+            }
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(width + 2, 8));
+            EXPECT_TRUE(box->isChecked()) << "a click beside the box is no click on it";
+        }
+    }
+}
+
 // The hourglass shows while the search runs, its no-hit box included, and goes however the
 // handler ends; what escapes the handler reaches the application's error box.
 TEST_F(SearchPage, HourglassWhileSearchingHoweverTheSearchEnds) {
