@@ -69,14 +69,23 @@ key=$( {
 prefix="$cache/qt-$version-$key"
 
 # The stamp is written last, so an interrupted build is never taken for a kept one.
-if [ -f "$prefix/.complete" ]; then
+kept() {
+    [ -f "$prefix/.complete" ] || return 1
     echo "cross-qt: kept build $prefix" >&2
     echo "$prefix"
-    exit 0
+}
+kept && exit 0
+
+# One run at a time builds an entry: another waits for it, then takes what it built.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+if ! flock -n 9; then
+    echo "cross-qt: waiting for another run that builds $prefix" >&2
+    flock 9
 fi
+kept && exit 0
 
 echo "cross-qt: building qt6-base $version for Windows into $prefix ($jobs jobs)" >&2
-mkdir -p "$cache"
 rm -rf "$prefix"
 work=$(mktemp -d "$cache/build.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -1,20 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and testing hullref need; skips those present.
+# Installs the Debian 12 packages of the sets named, skipping those present:
+#   build    building and starting the program (scripts/run.sh, scripts/package.sh)
+#   windows  the Windows build and its checks under Wine (scripts/windows.sh); with build
+#   test     the whole suite and the benchmarks (scripts/test.sh, scripts/bench.sh); with both
+# No set named means every set.
 set -euo pipefail
 
-packages=(
+build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation qt6-translations-l10n clang-format shellcheck
-    hyperfine clang libclang-rt-14-dev
+    fonts-liberation qt6-translations-l10n
+)
+windows=(
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest wine wine64
+    xvfb xdotool x11-apps netpbm hyperfine
+)
+test=(
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format shellcheck
+    clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64 googletest
-    xdotool x11-apps netpbm faketime python3
+    xdotool faketime python3
 )
 
+sets=("$@")
+((${#sets[@]})) || sets=(test)
+packages=()
+source_entry=0
+for set in "${sets[@]}"; do
+    case "$set" in
+    build) packages+=("${build[@]}") ;;
+    windows)
+        packages+=("${build[@]}" "${windows[@]}")
+        source_entry=1
+        ;;
+    test)
+        packages+=("${build[@]}" "${windows[@]}" "${test[@]}")
+        source_entry=1
+        ;;
+    *)
+        echo "usage: $0 [build] [windows] [test]" >&2
+        exit 2
+        ;;
+    esac
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi
@@ -29,7 +60,7 @@ fi
 # the archive the binaries come from. It goes into a file of its own: a sources folder holding the
 # deb-src entry alone would make apt-get update drop the binary lists.
 update=0
-if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+if ((source_entry)) && ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
             "${sudo[@]}" tee /etc/apt/sources.list.d/hullref-deb-src.sources >/dev/null
