@@ -21,8 +21,8 @@ if [ ! -f "$root/.complete" ]; then
     }
     # The package lists, so that each install into a copy needs no update of its own.
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    chroot "$root" apt-get update >>"$cache/debootstrap.log" 2>&1
-    chroot "$root" apt-get clean
+    chroot "$root" /usr/bin/apt-get update >>"$cache/debootstrap.log" 2>&1
+    chroot "$root" /usr/bin/apt-get clean
     touch "$root/.complete"
 fi
 echo "$root"

@@ -50,10 +50,11 @@ mount --bind "$clean-archives" "$root/var/cache/apt/archives" &&
     Mounts+=("$root/var/cache/apt/archives")
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/hullref.deb"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+# The root's own commands, by their paths there: the caller's PATH may name folders it lacks.
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 
 # Other build trees may run this test at the same time over the same cache of packages.
-flock "$clean-archives/.lock" chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+flock "$clean-archives/.lock" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     /tmp/hullref.deb >"$Temp/apt.log" 2>&1 || fail "the package does not install: $(tail -20 "$Temp/apt.log")"
 # shellcheck disable=SC2016 # dpkg-query expands ${Status} itself
