@@ -57,10 +57,7 @@ std::string encodeBlock(THullBlockContent content) {
     if (rest.empty())
         return block;
     block.resize(block.size() - 4);
-    const auto putU16 = [&](std::size_t v) {
-        block += static_cast<char>(v & 0xFF);
-        block += static_cast<char>((v >> 8) & 0xFF);
-    };
+    const auto putU16 = [&](std::size_t v) { appendLe16(block, static_cast<std::uint16_t>(v)); };
     for (const auto& series : rest) {
         putU16(series.Name.size());
         block += series.Name;
@@ -68,12 +65,10 @@ std::string encodeBlock(THullBlockContent content) {
         block += series.Description;
         block.append(reinterpret_cast<const char*>(&series.Hull), HullRecordSize);
     }
-    const std::size_t count = (30 + encodable + rest.size()) & 0xFFFF;
-    block[37] = static_cast<char>(count & 0xFF);
-    block[38] = static_cast<char>((count >> 8) & 0xFF);
-    const std::size_t total = block.size() + 4;
-    for (int shift = 0; shift < 32; shift += 8)
-        block += static_cast<char>((total >> shift) & 0xFF);
+    std::string count;
+    appendLe16(count, static_cast<std::uint16_t>(BaseRecordCount + encodable + rest.size()));
+    block.replace(RecordCountOffset, count.size(), count);
+    appendLe32(block, static_cast<std::uint32_t>(block.size() + TrailerSize));
     return block;
 }
 

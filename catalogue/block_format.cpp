@@ -10,8 +10,7 @@ namespace {
 void putU16(std::string& out, std::size_t value, const char* what) {
     if (value > std::numeric_limits<std::uint16_t>::max())
         throw TBlockFormatError(std::string(what) + " does not fit in 16 bits");
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
+    appendLe16(out, static_cast<std::uint16_t>(value));
 }
 
 void putText(std::string& out, const std::string& text, const char* what) {
@@ -35,11 +34,7 @@ public:
         m_position += count;
         return part;
     }
-    std::uint16_t u16() {
-        const auto b = take(2);
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(b[0]) |
-                                          (static_cast<unsigned char>(b[1]) << 8));
-    }
+    std::uint16_t u16() { return loadLe16(take(2).data()); }
     std::string text() { return std::string(take(u16())); }
     THullCharacteristics hull() {
         THullCharacteristics h{};
@@ -54,9 +49,7 @@ private:
 };
 
 std::uint32_t trailerOf(std::string_view bytes) {
-    const auto* t = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
-    return static_cast<std::uint32_t>(t[0]) | (static_cast<std::uint32_t>(t[1]) << 8) |
-           (static_cast<std::uint32_t>(t[2]) << 16) | (static_cast<std::uint32_t>(t[3]) << 24);
+    return loadLe32(bytes.data() + bytes.size() - TrailerSize);
 }
 
 } // namespace
@@ -74,19 +67,18 @@ std::string encodeHullBlock(const THullBlockContent& content) {
         putText(out, series.Description, "a series description");
         putHull(out, series.Hull);
     }
-    const std::size_t total = out.size() + 4;
+    const std::size_t total = out.size() + TrailerSize;
     if (total > std::numeric_limits<std::uint32_t>::max())
         throw TBlockFormatError("the block does not fit its 32-bit trailer");
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((total >> shift) & 0xFF);
+    appendLe32(out, static_cast<std::uint32_t>(total));
     return out;
 }
 
 std::size_t findHullBlock(std::string_view fileBytes) {
-    if (fileBytes.size() < 4)
+    if (fileBytes.size() < TrailerSize)
         return std::string_view::npos;
     const std::uint32_t trailer = trailerOf(fileBytes);
-    if (trailer < HullBlockMagic.size() + 4 || trailer > fileBytes.size())
+    if (trailer < RecordCountOffset + TrailerSize || trailer > fileBytes.size())
         return std::string_view::npos;
     const std::size_t start = fileBytes.size() - trailer;
     if (fileBytes.substr(start, HullBlockMagic.size()) != HullBlockMagic)
@@ -98,8 +90,8 @@ THullBlockContent decodeHullBlock(std::string_view fileBytes) {
     const std::size_t start = findHullBlock(fileBytes);
     if (start == std::string_view::npos)
         throw TBlockFormatError("no hull block at the end of the file");
-    const std::size_t end = fileBytes.size() - 4;
-    TCursor cursor(fileBytes.substr(0, end), start + HullBlockMagic.size());
+    const std::size_t end = fileBytes.size() - TrailerSize;
+    TCursor cursor(fileBytes.substr(0, end), start + RecordCountOffset);
     const std::uint16_t records = cursor.u16();
     if (records < BaseRecordCount)
         throw TBlockFormatError("the record count " + std::to_string(records) + " is below the " +

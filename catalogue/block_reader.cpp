@@ -19,14 +19,13 @@ void readInto(TBlockFile& file, void* destination, std::size_t count) {
 std::uint16_t readU16(TBlockFile& file) {
     unsigned char b[2];
     readInto(file, b, sizeof b);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    return loadLe16(b);
 }
 
 std::uint32_t readU32(TBlockFile& file) {
     unsigned char b[4];
     file.readExact(b, sizeof b);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    return loadLe32(b);
 }
 
 // Appended only once read whole, so a failure leaves the texts read so far.
@@ -49,7 +48,7 @@ void skipText(TBlockFile& file) {
 
 TLoadResult readBlock(TBlockFile& file, THullCatalogue& catalogue) {
     const std::int64_t fileSize = file.size();
-    file.seek(fileSize - 4);
+    file.seek(fileSize - static_cast<std::int64_t>(TrailerSize));
     const std::uint32_t trailer = readU32(file);
 
     std::string candidate;

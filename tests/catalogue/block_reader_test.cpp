@@ -69,21 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         TBadBlock{"MagicInOtherCase",
                   [](TBlockFixture& f) { f.Magic = "QUARZELINTHOVEN HULL DESCRIPTION FILE"; },
                   "Damaged"},
-        TBadBlock{"EndsInsideRecordCount", [](TBlockFixture& f) { f.TruncateTo = 38; }, Short},
-        TBadBlock{"EndsInsideBaseRecord", [](TBlockFixture& f) { f.TruncateTo = 39 + 6 * 30 + 10; },
-                  Short},
+        TBadBlock{"EndsInsideRecordCount",
+                  [](TBlockFixture& f) { f.TruncateTo = RecordCountOffset + 1; }, Short},
+        TBadBlock{"EndsInsideBaseRecord",
+                  [](TBlockFixture& f) { f.TruncateTo = f.baseRecordAt(6) + 10; }, Short},
         TBadBlock{"EndsInsideSeriesRecord",
-                  [](TBlockFixture& f) { f.TruncateTo = 39 + 30 * 30 + 5; }, Short},
+                  [](TBlockFixture& f) { f.TruncateTo = f.seriesRecordAt(0) + 5; }, Short},
         TBadBlock{"SkippedTextRunsPastEnd",
                   [](TBlockFixture& f) {
                       f.Series.clear();
                       f.Base.resize(1);
                       f.BaseText.assign(300, 'x');
-                      f.RecordCount = 30;
-                      f.TruncateTo = 39 + 2 + 10;
+                      f.RecordCount = BaseRecordCount;
+                      f.TruncateTo = FirstRecordOffset + 2 + 10;
                   },
                   Short},
-        TBadBlock{"RecordCountBelowThirty", [](TBlockFixture& f) { f.RecordCount = 29; }, Short},
+        TBadBlock{"RecordCountBelowThirty",
+                  [](TBlockFixture& f) { f.RecordCount = BaseRecordCount - 1; }, Short},
         TBadBlock{"ExtraBytesBeforeTrailerIgnored",
                   [](TBlockFixture& f) { f.Padding = std::string(100, '\xAB'); }, "Loaded"},
         TBadBlock{
@@ -137,9 +139,7 @@ TEST(Reader, FailureDuringSeriesKeepsWhatWasRead) {
     TTempDir dir;
     TBlockFixture f = withSeries(3);
     // Cut inside the second series' description: its name is read, its description is not.
-    const std::size_t firstSeries = 39 + 30 * 30;
-    const std::size_t second = firstSeries + 2 + 2 + 2 + 13 + 18;
-    f.TruncateTo = static_cast<long long>(second + 2 + 2 + 2 + 3);
+    f.TruncateTo = static_cast<long long>(f.seriesRecordAt(1) + 2 + 2 + 2 + 3);
     THullCatalogue c;
     EXPECT_EQ(outcomeOf(f.write(dir / "exe"), c), Short);
     ASSERT_EQ(c.SeriesHulls.size(), 3u) << "sized before the series are read";
@@ -154,7 +154,7 @@ TEST(Reader, FailureDuringSeriesKeepsWhatWasRead) {
 TEST(Reader, FailureDuringBaseRecordsLeavesTheRestZero) {
     TTempDir dir;
     TBlockFixture f = withSeries(2);
-    f.TruncateTo = 39 + 7 * 30 + 20; // inside base record 7
+    f.TruncateTo = f.baseRecordAt(7) + 20; // inside base record 7
     THullCatalogue c;
     EXPECT_EQ(outcomeOf(f.write(dir / "exe"), c), Short);
     EXPECT_EQ(c.BaseHulls[1][0].RaceMask, 2);

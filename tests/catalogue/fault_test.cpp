@@ -49,10 +49,10 @@ struct TLayout {
     explicit TLayout(const std::string& fileBytes) : Content(decodeHullBlock(fileBytes)) {
         const auto size = static_cast<std::int64_t>(fileBytes.size());
         const auto start = static_cast<std::int64_t>(findHullBlock(fileBytes));
-        Reads.push_back({size - 4, 4});
+        Reads.push_back({size - static_cast<std::int64_t>(TrailerSize), TrailerSize});
         Reads.push_back({start, HullBlockMagic.size()});
-        Reads.push_back({start + 37, 2});
-        std::int64_t at = start + 39;
+        Reads.push_back({start + static_cast<std::int64_t>(RecordCountOffset), 2});
+        std::int64_t at = start + static_cast<std::int64_t>(FirstRecordOffset);
         const auto read = [&](std::size_t length, TRead::TFills fills, std::size_t index) {
             Reads.push_back({at, length, fills, index});
             at += static_cast<std::int64_t>(length);
@@ -561,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
         TResize{"TruncatedBeforeTheBlock", 1, [](auto start, auto) { return start - 1; }},
         TResize{"TruncatedInsideTheMagic", 1, [](auto start, auto) { return start + 20; }},
         TResize{"TruncatedInsideTheBaseRecords", 1,
-                [](auto start, auto) { return start + 39 + 300; }},
+                [](auto start, auto) { return start + std::int64_t{FirstRecordOffset} + 300; }},
         TResize{"TruncatedInsideTheSeries", 1, [](auto, auto size) { return size - 3000; }},
         TResize{"TruncatedInsideTheLastRecord", 1, [](auto, auto size) { return size - 5; }},
         TResize{"TrailerCutOff", 1, [](auto, auto size) { return size - 4; }},
@@ -587,15 +587,12 @@ TEST(ReaderMemory, AGapBeforeTheTrailerIsNotReserved) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     // The fixture's block, then a hole the file system keeps sparse, then the trailer grown by it.
-    const std::size_t body = bytes.size() - 4;
-    std::uint32_t trailer = 0;
-    std::memcpy(&trailer, bytes.data() + body, 4);
-    trailer += static_cast<std::uint32_t>(gap);
-    unsigned char le[4];
-    for (int i = 0; i < 4; ++i)
-        le[i] = static_cast<unsigned char>(trailer >> (8 * i));
+    const std::size_t body = bytes.size() - TrailerSize;
+    std::string le;
+    appendLe32(le, loadLe32(bytes.data() + body) + static_cast<std::uint32_t>(gap));
     const bool written = ::pwrite(fd, bytes.data(), body, 0) == static_cast<ssize_t>(body) &&
-                         ::pwrite(fd, le, 4, static_cast<off_t>(body) + gap) == 4;
+                         ::pwrite(fd, le.data(), le.size(), static_cast<off_t>(body) + gap) ==
+                             static_cast<ssize_t>(le.size());
     ::close(fd);
     ASSERT_TRUE(written) << std::strerror(errno);
 

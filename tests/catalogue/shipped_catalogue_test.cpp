@@ -56,16 +56,15 @@ protected:
 
 TEST_F(Shipped, BlockHasItsFiguresAndEndsAtTheTrailer) {
     TOsFile file(ownExecutablePath());
-    unsigned char trailer[4];
-    file.seek(file.size() - 4);
-    file.readExact(trailer, 4);
-    const std::uint32_t length = trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) |
-                                 (static_cast<std::uint32_t>(trailer[3]) << 24);
+    unsigned char trailer[TrailerSize];
+    file.seek(file.size() - static_cast<std::int64_t>(TrailerSize));
+    file.readExact(trailer, TrailerSize);
+    const std::uint32_t length = loadLe32(trailer);
     EXPECT_EQ(length, 11384u);
     unsigned char count[2];
-    file.seek(file.size() - length + 37);
+    file.seek(file.size() - length + static_cast<std::int64_t>(RecordCountOffset));
     file.readExact(count, 2);
-    EXPECT_EQ(count[0] | (count[1] << 8), 119);
+    EXPECT_EQ(loadLe16(count), 119);
 
     EXPECT_EQ(catalogue->seriesCount(), 89);
     EXPECT_EQ(catalogue->SeriesNames.size(), 89u);

@@ -151,7 +151,7 @@ TExpected expectedLoad(std::string_view bytes) {
     constexpr std::string_view BadSeek = "I/O error 22";
     TExpected e{"Loaded", {}};
     const auto size = static_cast<std::int64_t>(bytes.size());
-    std::int64_t at = size - 4;
+    std::int64_t at = size - static_cast<std::int64_t>(TrailerSize);
     // The bytes of the next read, or nothing when the file ends first.
     const auto take = [&](std::size_t n) -> std::optional<std::string_view> {
         if (at > size || static_cast<std::int64_t>(n) > size - at)
@@ -164,8 +164,7 @@ TExpected expectedLoad(std::string_view bytes) {
         const auto b = take(2);
         if (!b)
             return std::nullopt;
-        return static_cast<std::uint16_t>(static_cast<unsigned char>((*b)[0]) |
-                                          static_cast<unsigned char>((*b)[1]) << 8);
+        return loadLe16(b->data());
     };
     const auto fail = [&](std::string_view text) {
         e.Outcome = text;
@@ -174,9 +173,7 @@ TExpected expectedLoad(std::string_view bytes) {
 
     if (at < 0)
         return fail(BadSeek);
-    std::uint32_t trailer = 0;
-    for (int i = 3; i >= 0; --i)
-        trailer = trailer << 8 | static_cast<unsigned char>(bytes[bytes.size() - 4 + i]);
+    const std::uint32_t trailer = loadLe32(bytes.data() + bytes.size() - TrailerSize);
     if (trailer == 0)
         return fail("Damaged");
     at = size - static_cast<std::int64_t>(trailer);

@@ -1,5 +1,7 @@
 // res_check: checks the compiled Windows resources (a .res file) of the program: the manifest,
 // the main icon and the version record. Prints each fault and exits 1 if there was any.
+#include "catalogue/block_layout.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -42,7 +44,7 @@ public:
 
     std::uint16_t u16() {
         need(2);
-        const auto v = static_cast<std::uint16_t>(byte(0) | byte(1) << 8);
+        const std::uint16_t v = loadLe16(m_bytes.data() + m_pos);
         m_pos += 2;
         return v;
     }
@@ -73,7 +75,6 @@ public:
     void seek(std::size_t pos) { m_pos = pos; }
 
 private:
-    unsigned byte(std::size_t i) const { return static_cast<unsigned char>(m_bytes[m_pos + i]); }
     void need(std::size_t n) const {
         if (m_pos + n > m_end)
             throw std::runtime_error("truncated data");
@@ -232,9 +233,7 @@ struct TVersionNode {
     std::string text() const {
         std::string out;
         for (std::size_t i = 0; i + 1 < Value.size(); i += 2) {
-            const auto c =
-                static_cast<std::uint16_t>(static_cast<unsigned char>(Value[i]) |
-                                           static_cast<unsigned char>(Value[i + 1]) << 8);
+            const std::uint16_t c = loadLe16(Value.data() + i);
             if (c == 0)
                 break;
             out += c < 0x80 ? static_cast<char>(c) : '?';

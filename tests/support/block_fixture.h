@@ -61,10 +61,22 @@ public:
         Series.push_back({std::move(name), std::move(description), hull});
     }
 
+    // Where base record i and series record k begin in blockBody(), as the records stand now.
+    std::size_t baseRecordAt(std::size_t i) const {
+        return FirstRecordOffset + i * (2 * (2 + BaseText.size()) + HullRecordSize);
+    }
+    std::size_t seriesRecordAt(std::size_t k) const {
+        std::size_t at = baseRecordAt(Base.size());
+        for (std::size_t s = 0; s < k; ++s)
+            at += 2 + Series[s].Name.size() + 2 + Series[s].Description.size() + HullRecordSize;
+        return at;
+    }
+
     std::string blockBody() const {
         std::string b = Magic;
-        putU16(b, RecordCount >= 0 ? static_cast<std::size_t>(RecordCount)
-                                   : Base.size() + Series.size());
+        appendLe16(b, static_cast<std::uint16_t>(RecordCount >= 0
+                                                     ? static_cast<std::size_t>(RecordCount)
+                                                     : Base.size() + Series.size()));
         for (const auto& h : Base) {
             putText(b, BaseText);
             putText(b, BaseText);
@@ -83,10 +95,9 @@ public:
         if (TruncateTo >= 0)
             body.resize(static_cast<std::size_t>(TruncateTo));
         const auto trailer = static_cast<std::uint32_t>(
-            Trailer >= 0 ? Trailer : static_cast<long long>(body.size()) + 4);
+            Trailer >= 0 ? Trailer : static_cast<long long>(body.size() + TrailerSize));
         std::string out = Prefix + body;
-        for (int shift = 0; shift < 32; shift += 8)
-            out += static_cast<char>((trailer >> shift) & 0xFF);
+        appendLe32(out, trailer);
         return out;
     }
 
@@ -100,12 +111,8 @@ public:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    static void putU16(std::string& out, std::size_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>((v >> 8) & 0xFF);
-    }
     static void putText(std::string& out, const std::string& text) {
-        putU16(out, text.size());
+        appendLe16(out, static_cast<std::uint16_t>(text.size()));
         out += text;
     }
 };

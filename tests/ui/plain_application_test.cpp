@@ -47,7 +47,7 @@ TEST_F(PlainApplication, OpensTheShippedCatalogue) {
 TEST_F(PlainApplication, ReadErrorIsCaptionedWithTheDisplayName) {
     TTempDir dir;
     TBlockFixture block;
-    block.TruncateTo = 39; // the base records are missing
+    block.TruncateTo = FirstRecordOffset; // the base records are missing
     open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);

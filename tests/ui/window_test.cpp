@@ -135,7 +135,7 @@ TEST_F(WindowTest, ReadErrorShowsTheErrorBoxAndTheWindowRunsOn) {
     TTempDir dir;
     TBlockFixture block;
     block.addSeries("A", "a.", TBlockFixture::series(AllRacesMask, AllShipTypesMask));
-    block.TruncateTo = 39 + 12 * 30; // the base records run out
+    block.TruncateTo = block.baseRecordAt(12); // the base records run out
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], errorBox("Read beyond end of file."));
