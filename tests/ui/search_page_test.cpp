@@ -114,7 +114,7 @@ TEST_F(SearchPage, EachEquipmentBoxRequiresItsOwnKind) {
     const struct {
         const char* Name;
         std::int8_t THullCharacteristics::*Field;
-        QCheckBox* TMainForm::*Box;
+        TCheckBox* TMainForm::*Box;
     } kinds[] = {{"Radar", &THullCharacteristics::Radar, &TMainForm::cb1Radar},
                  {"Scanner", &THullCharacteristics::Scanner, &TMainForm::cb1Scanner},
                  {"Droid", &THullCharacteristics::Droid, &TMainForm::cb1Droid},
