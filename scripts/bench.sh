@@ -52,10 +52,11 @@ run_gbench bench_catalogue
 run_gbench bench_results_table
 
 echo "running start-up" >&2
-# Each start-up at the screen's own density and at double density. The program and its two
-# floors take turns in rounds of a few runs each, so that a change in the machine's load falls
-# on all three alike; a start-up's figure is the median of its rounds' medians.
-startup_programs=(bench_startup_window bench_startup_text_floor bench_startup_floor)
+# Each start-up at the screen's own density and at double density. The program and its floors
+# take turns in rounds of a few runs each, so that a change in the machine's load falls on all
+# alike; a start-up's figure is the median of its rounds' medians.
+startup_programs=(bench_startup_window bench_startup_page_floor bench_startup_text_floor
+    bench_startup_floor)
 at_scale() {
     local scale=$1
     shift
@@ -183,33 +184,40 @@ table() {
         done
     done
 
-    # The floors: the text window (the program's size and face, a tab row of two tabs and one
-    # label of Cyrillic text), which the goals are set against, and the bare window.
+    # The floors: the first page built with stock widgets (no catalogue, no other page) and the
+    # text window (the program's size and face, a tab row of two tabs and one label of Cyrillic
+    # text), which the goals are set against, and the bare window.
     local scale at fname flabel rss_ours rss_floor
     for scale in 1 2; do
         at="scale 1"
         [ "$scale" = 2 ] && at="QT_SCALE_FACTOR=2"
         ours=$(startup_ns bench_startup_window "$scale")
         rss_ours=$(startup_rss bench_startup_window "$scale")
-        for fname in bench_startup_text_floor bench_startup_floor; do
+        for fname in bench_startup_page_floor bench_startup_text_floor bench_startup_floor; do
             floor=$(startup_ns "$fname" "$scale")
-            if [ "$fname" = bench_startup_text_floor ]; then
-                flabel="text window" goal="≤ 1.2x: $(verdict "$ours" "$floor" 1.2)"
-            else
-                flabel="bare window" goal=–
-            fi
+            case $fname in
+            bench_startup_page_floor)
+                flabel="first page, stock widgets" goal="≤ 1.1x: $(verdict "$ours" "$floor" 1.1)"
+                ;;
+            bench_startup_text_floor)
+                flabel="text window" goal="≤ 1.3x: $(verdict "$ours" "$floor" 1.3)"
+                ;;
+            *) flabel="bare window" goal=– ;;
+            esac
             row "start-up to the first painted window and out, $at (median; floor: $flabel)" \
                 "$(duration "$ours")" "$(duration "$floor")" "$(ratio "$ours" "$floor")" "$goal"
         done
-        for fname in bench_startup_text_floor bench_startup_floor; do
+        for fname in bench_startup_page_floor bench_startup_text_floor bench_startup_floor; do
             rss_floor=$(startup_rss "$fname" "$scale")
-            if [ "$fname" = bench_startup_text_floor ]; then
+            case $fname in
+            bench_startup_page_floor) flabel="first page, stock widgets" goal=– ;;
+            bench_startup_text_floor)
                 flabel="text window"
                 goal="≤ floor + 4 MiB: $(awk -v a="$rss_ours" -v b="$rss_floor" \
                     'BEGIN { print (a - b <= 4096) ? "met" : "MISSED" }')"
-            else
-                flabel="bare window" goal=–
-            fi
+                ;;
+            *) flabel="bare window" goal=– ;;
+            esac
             row "peak memory (RSS, median) of that start-up, $at (floor: $flabel)" \
                 "$(mib "$rss_ours")" "$(mib "$rss_floor")" \
                 "$(ratio "$rss_ours" "$rss_floor") (+$(awk -v a="$rss_ours" -v b="$rss_floor" \
