@@ -55,7 +55,7 @@ struct TEquipmentBox {
     std::int8_t THullCharacteristics::*Field;
     TReadOnlyCheckBox* TMainForm::*Box;
 };
-const TEquipmentBox EquipmentBoxes[] = {
+const TEquipmentBox EquipmentKinds[] = {
     {"Radar", &THullCharacteristics::Radar, &TMainForm::cbRadar},
     {"Scanner", &THullCharacteristics::Scanner, &TMainForm::cbScanner},
     {"Droid", &THullCharacteristics::Droid, &TMainForm::cbDroid},
@@ -69,14 +69,14 @@ const TEquipmentBox EquipmentBoxes[] = {
 TEST_F(InfoPage, EquipmentBoxesTickEachItsOwnKindWhenPositive) {
     TTempDir dir;
     TBlockFixture block;
-    for (const TEquipmentBox& kind : EquipmentBoxes)
+    for (const TEquipmentBox& kind : EquipmentKinds)
         block.Base[0].*kind.Field = 0;
     block.addSeries("Zero", "0 under 0.", TBlockFixture::series(1, 1));
     THullCharacteristics none = TBlockFixture::series(1, 1);
-    for (const TEquipmentBox& kind : EquipmentBoxes)
+    for (const TEquipmentBox& kind : EquipmentKinds)
         none.*kind.Field = -1;
     block.addSeries("None", "-1 under 0.", none);
-    for (const TEquipmentBox& kind : EquipmentBoxes) {
+    for (const TEquipmentBox& kind : EquipmentKinds) {
         THullCharacteristics one = TBlockFixture::series(1, 1);
         one.*kind.Field = 1;
         block.addSeries(kind.Name, "1 under 0.", one);
@@ -90,7 +90,7 @@ TEST_F(InfoPage, EquipmentBoxesTickEachItsOwnKindWhenPositive) {
         SCOPED_TRACE(series.toStdString());
         form.e_Mod->setCurrentIndex(item);
         form.e_ModSelect(form.e_Mod);
-        for (const TEquipmentBox& kind : EquipmentBoxes)
+        for (const TEquipmentBox& kind : EquipmentKinds)
             EXPECT_EQ((form.*kind.Box)->isChecked(), series == QString::fromUtf8(kind.Name))
                 << kind.Name;
     }
@@ -129,7 +129,7 @@ TEST_F(InfoPage, AfterAReadErrorAHullWithoutSeriesShowsAnEmptyPage) {
              form.eWeapons, form.eArtf, form.eCapacity, form.ePrice, form.eTime, form.eProbability,
              form.ePercent})
         EXPECT_EQ(field->text(), QString()) << field->accessibleName().toStdString();
-    for (const TEquipmentBox& kind : EquipmentBoxes)
+    for (const TEquipmentBox& kind : EquipmentKinds)
         EXPECT_FALSE((form.*kind.Box)->isChecked()) << kind.Name;
     EXPECT_EQ(Boxes.size(), 1u) << "no further message";
 }
