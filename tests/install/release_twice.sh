@@ -37,7 +37,9 @@ echo "release of $commit, once"
 bash "$first/scripts/release.sh" "$work/a" >"$work/a.log" 2>&1 ||
     fail "the first release failed: $(tail -n 30 "$work/a.log")"
 echo "and again, elsewhere and three days later"
-(cd "$second" && faketime -f +3d bash scripts/release.sh "$work/b") >"$work/b.log" 2>&1 ||
+# Only the clock moves: files keep the times the kernel gives them (libfaketime would shift some
+# ways of reading them and not others, which no real clock does).
+(cd "$second" && NO_FAKE_STAT=1 faketime -f +3d bash scripts/release.sh "$work/b") >"$work/b.log" 2>&1 ||
     fail "the second release failed: $(tail -n 30 "$work/b.log")"
 if ! cmp -s "$work/a/SHA256SUMS" "$work/b/SHA256SUMS"; then
     diff "$work/a/SHA256SUMS" "$work/b/SHA256SUMS" >&2 || true
