@@ -12,7 +12,7 @@ build=(
     fonts-liberation qt6-translations-l10n
 )
 windows=(
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest wine wine64
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine
     xvfb xdotool x11-apps netpbm hyperfine
 )
 test=(

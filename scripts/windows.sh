@@ -3,9 +3,11 @@
 # (scripts/cross-qt.sh), the host tools (build-win/host), then hullref.exe and its tests with
 # MinGW-w64 (build-win/cross), and runs them under Wine: the resources of hullref.exe, the
 # catalogue and window suites, and the real program on a virtual screen (it starts and paints;
-# a damaged and a short catalogue show their boxes; the links go through the shell). Pictures of
-# every page land in build-win/screenshots. --bench also times the start-up under Wine.
-# Exits non-zero on any failure.
+# a damaged and a short catalogue show their boxes; the links go through the shell; the taskbar
+# lists it by the application's title), all in each of two Wine prefixes: build-win/wine-raster,
+# whose fonts folder holds Windows' raster faces as every Windows does, and build-win/wine, which
+# holds none. Pictures of every page land in build-win/screenshots/PREFIX. --bench also times the
+# start-up under Wine (in the first prefix). Exits non-zero on any failure.
 set -euo pipefail
 # A failure names its command, as some steps print nothing of their own.
 trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
@@ -28,6 +30,18 @@ version=$(sed -n 's/^#define HULLREF_VERSION_TEXT "\(.*\)"$/\1/p' \
     "$out/cross/data/windows/hullref_version.h")
 echo "hullref.exe: $(stat -c %s "$exe") bytes, version $version"
 
+# Each prefix's checks are a run of this script of their own; its build finds nothing to do.
+if [ -z "${HULLREF_WINE_PREFIX:-}" ]; then
+    args=("$@")
+    for prefix in wine-raster wine; do
+        echo "== Wine prefix $out/$prefix"
+        HULLREF_WINE_PREFIX=$prefix bash "$0" "${args[@]}"
+        args=()
+    done
+    exit 0
+fi
+prefix=$HULLREF_WINE_PREFIX
+
 work=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -42,7 +56,7 @@ echo "== Wine"
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 # A Wine prefix of the build's own, without the prompts for Mono and Gecko. Variables meant for
 # the program carry the prefix WINE, which Wine takes off (WINEQT_QPA_PLATFORM is QT_QPA_PLATFORM).
-export WINEPREFIX="$root/$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$root/$out/$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 # Every run is bounded: a program that waits for a person (a box nobody answers) must not hang CI.
 run() {
@@ -68,11 +82,13 @@ quiet() {
     return "$status"
 }
 
-# Without Wine's own fonts the faces of dialogs fall back to a serif one: they become Liberation
-# Sans, the face the window itself takes for "MS Sans Serif". The shell opens web and mail
-# addresses with a recorder, which keeps each address as the program handed it over. No window
-# manager runs: Wine places, activates and frames the windows itself
-# (it would wait 2 s for a manager at every window that closes).
+# Debian's Wine never finds its own fonts (fonts-wine): it looks for them in
+# /usr/share/wine/../fonts. Without them the faces of dialogs fall back to a serif one: they
+# become Liberation Sans, the face the window takes where neither "Microsoft Sans Serif" nor
+# Tahoma is installed. Fonts are smoothed as Windows smooths them unless told otherwise, with
+# ClearType. The shell opens web and mail addresses with a recorder, which keeps each address as
+# the program handed it over. No window manager runs: Wine places, activates and frames the
+# windows itself (it would wait 2 s for a manager at every window that closes).
 addresses="$tests/addresses.txt"
 recorder="\"$(winpath "$tests/record_address.exe")\" %1"
 recorder=${recorder//\\/\\\\}
@@ -84,6 +100,10 @@ REGEDIT4
 "MS Shell Dlg"="Liberation Sans"
 "MS Shell Dlg 2"="Liberation Sans"
 "Tahoma"="Liberation Sans"
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000002
 
 [HKEY_CLASSES_ROOT\\https\\shell\\open\\command]
 @="$recorder"
@@ -104,6 +124,10 @@ prepare_prefix() {
         quiet "$work/wineboot.log" timeout 300 wineboot --init || return
     fi
     quiet "$work/regedit.log" run 120 regedit "$(winpath "$work/settings.reg")" || return
+    # Every Windows keeps the raster faces, "MS Sans Serif" among them, in its fonts folder.
+    if [ "$prefix" = wine-raster ]; then
+        cp /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" || return
+    fi
     quiet "$work/wineserver.log" wineserver --wait
 }
 if ! prepare_prefix; then
@@ -149,7 +173,7 @@ WINEQT_SCALE_FACTOR=2 run 300 "$tests/ui_tests.exe" --gtest_brief=1 \
 
 caption="Кварцелинтовен - типы кораблей"
 title="Кварцелинтовен - типы корпусов"
-shots="$root/$out/screenshots"
+shots="$root/$out/screenshots/$prefix"
 rm -rf "$shots"
 mkdir -p "$shots"
 

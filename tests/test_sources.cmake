@@ -29,7 +29,8 @@ foreach(list HULLREF_TEST_SUPPORT_SOURCES HULLREF_CATALOGUE_TEST_SOURCES HULLREF
 endforeach()
 set(HULLREF_UI_DENSITY_TESTS
     WindowTest.PicturesAreDrawnFromSourcesOfTheScreensDensity
-    Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent)
+    Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent
+    Look.EveryCharacterShownLeavesInk)
 list(JOIN HULLREF_UI_DENSITY_TESTS : HULLREF_UI_DENSITY_FILTER)
 # What the About picture shows, as its artwork describes it: the window names the picture so.
 set(HULLREF_ABOUT_ART ${CMAKE_CURRENT_LIST_DIR}/../data/art/about.svg)

@@ -1,19 +1,27 @@
-// How the window looks: group boxes, the hot tab, Qt's own texts, the taskbar's name for the
-// window and labels fitted to their text.
+// How the window looks: group boxes, the hot tab, every character drawn, Qt's own texts, the
+// taskbar's name for the window and labels fitted to their text.
 #include "tests/ui/window_fixture.h"
 
+#include "ui/results_model.h"
+
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -135,6 +143,87 @@ TEST_F(Look, TheTaskbarShowsTheApplicationTitleAndTheFrameTheCaption) {
     const TMainForm& form = open();
     EXPECT_EQ(form.windowIconText(), QStringLiteral("Кварцелинтовен - типы корпусов"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Кварцелинтовен - типы кораблей"));
+}
+
+// Whether a character leaves ink where a face draws it, at the screen's density, on an opaque
+// background as a window's own: there the glyphs may take another path than on a clear one.
+bool leavesInk(QFont font, QChar character, qreal ratio) {
+    // As the control has it: what it inherits would otherwise come from the painter's default.
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    const QFontMetrics metrics(font);
+    const int pad = metrics.height();
+    QImage image(QSize(metrics.horizontalAdvance(character) + 2 * pad, 3 * pad) * ratio,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(pad, pad + metrics.ascent(), QString(character));
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qGray(pixel) < 255; }))
+            return true;
+    }
+    return false;
+}
+
+// Every character of every caption and catalogue text is drawn, in the face that shows it: a
+// glyph cut to nothing reads as a missing letter, as «Старт!» read «Старт» once.
+// Run at ratio 1 with the suite and again with QT_SCALE_FACTOR=2.
+TEST_F(Look, EveryCharacterShownLeavesInk) {
+    TMainForm& form = open();
+    form.show();
+    form.setActivePage(form.TabAbout);
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    // The characters to draw, for each face that shows them.
+    std::map<QString, std::pair<QFont, QSet<QChar>>> shown;
+    const auto add = [&](const QFont& font, const QString& text) {
+        auto& [face, characters] = shown[font.key()];
+        face = font;
+        for (QChar c : text) {
+            if (!c.isSpace())
+                characters.insert(c);
+        }
+    };
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            add(label->font(), label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            add(button->font(), button->text());
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            add(box->font(), box->title());
+        else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                add(list->font(), list->itemText(i));
+        }
+    }
+    for (int i = 0; i < form.PageControl->count(); ++i)
+        add(form.PageControl->tabBar()->font(), form.PageControl->tabText(i));
+    for (int c = 0; c < TResultsModel::ColumnCount; ++c)
+        add(form.SearchResults->horizontalHeader()->font(),
+            form.SearchResultsModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (std::size_t i = 0; i < Catalogue.SeriesNames.size(); ++i) {
+        add(form.e_Mod->font(), fromCatalogueText(Catalogue.SeriesNames[i]));
+        add(form.SearchResults->font(), fromCatalogueText(Catalogue.SeriesNames[i]));
+        add(form.DescrText->font(), fromCatalogueText(Catalogue.SeriesDescriptions[i]));
+    }
+    ASSERT_TRUE(shown.count(form.font().key()));
+    EXPECT_TRUE(shown[form.font().key()].second.contains(QLatin1Char('!'))) << "«Старт!»";
+
+    const qreal ratio = form.devicePixelRatioF();
+    for (const auto& [key, entry] : shown) {
+        const auto& [font, characters] = entry;
+        QString blank;
+        for (QChar c : characters) {
+            if (!leavesInk(font, c, ratio))
+                blank += c;
+        }
+        EXPECT_TRUE(blank.isEmpty())
+            << QFontInfo(font).family().toStdString() << " " << QFontInfo(font).pixelSize()
+            << " px draws nothing for " << blank.toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,6 +94,15 @@ TEST_F(WindowTest, WindowFaceIsInstalledAndTheApplicationsFontStays) {
     EXPECT_EQ(face.family(), form.font().family());
     EXPECT_EQ(face.pixelSize(), 11);
     EXPECT_TRUE(QFontDatabase::families().contains(form.font().family()));
+    // Never a raster face: Qt would draw it from a strike of another size, without Cyrillic.
+    EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(form.font().family()));
+    const QFontMetrics metrics(form.font());
+    QString missing;
+    for (char16_t c = u'А'; c <= u'я'; ++c) {
+        if (!metrics.inFont(QChar(c)))
+            missing += QChar(c);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "drawn by another face: " << missing.toStdString();
 }
 
 TEST_F(WindowTest, WindowHasAFixedSizeAndNoMaximize) {
