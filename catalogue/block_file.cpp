@@ -3,19 +3,66 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <link.h>
 #include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+#ifdef _WIN32
+// What SetFilePointerEx answers for a position before the start of the file.
+constexpr int NegativeSeekError = ERROR_NEGATIVE_SEEK;
+
+int lastSystemError() {
+    return static_cast<int>(::GetLastError());
+}
+// Windows has no signals that interrupt a call.
+bool interrupted() {
+    return false;
+}
+
+TFileHandle osOpen(const std::filesystem::path& p) {
+    // Others may read and write the file meanwhile.
+    return ::CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+long long osReadAt(TFileHandle file, char* dst, std::size_t n, std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(file, dst, static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30)), &got, &at))
+        // A positioned read from the end or beyond it fails where the system would read nothing.
+        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+int osClose(TFileHandle file) {
+    return ::CloseHandle(file) ? 0 : -1;
+}
+int osSize(TFileHandle file, std::int64_t& size) {
+    LARGE_INTEGER value{};
+    if (!::GetFileSizeEx(file, &value))
+        return -1;
+    size = value.QuadPart;
+    return 0;
+}
+#else
+// What lseek answers for a position before the start of the file.
+constexpr int NegativeSeekError = EINVAL;
+
+int lastSystemError() {
+    return errno;
+}
+bool interrupted() {
+    return errno == EINTR;
+}
 
 bool folderMissing(const std::filesystem::path& path) {
     if (path.empty())
@@ -25,37 +72,16 @@ bool folderMissing(const std::filesystem::path& path) {
     return !std::filesystem::is_directory(parent, ec);
 }
 
-#ifdef _WIN32
-int osOpen(const std::filesystem::path& p) {
-    return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY);
-}
-// The CRT has no positioned read; the few refills each seek first.
-long long osReadAt(int fd, char* dst, std::size_t n, std::int64_t offset) {
-    if (::_lseeki64(fd, offset, SEEK_SET) < 0)
-        return -1;
-    return ::_read(fd, dst, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
-}
-int osClose(int fd) {
-    return ::_close(fd);
-}
-int osSize(int fd, std::int64_t& size) {
-    struct _stat64 st {};
-    if (::_fstat64(fd, &st) != 0)
-        return -1;
-    size = st.st_size;
-    return 0;
-}
-#else
-int osOpen(const std::filesystem::path& p) {
+TFileHandle osOpen(const std::filesystem::path& p) {
     return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
 }
-long long osReadAt(int fd, char* dst, std::size_t n, std::int64_t offset) {
+long long osReadAt(TFileHandle fd, char* dst, std::size_t n, std::int64_t offset) {
     return ::pread(fd, dst, n, offset);
 }
-int osClose(int fd) {
+int osClose(TFileHandle fd) {
     return ::close(fd);
 }
-int osSize(int fd, std::int64_t& size) {
+int osSize(TFileHandle fd, std::int64_t& size) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return -1;
@@ -85,8 +111,19 @@ bool startedThroughLoader(const struct stat& started) {
 
 } // namespace
 
-TReadError TReadError::fromSystemError(int error, const std::filesystem::path& path) {
+TReadError TReadError::fromSystemError(int error,
+                                       [[maybe_unused]] const std::filesystem::path& path) {
     switch (error) {
+#ifdef _WIN32
+    case ERROR_FILE_NOT_FOUND:
+        return TReadError("File not found", error);
+    case ERROR_PATH_NOT_FOUND:
+        return TReadError("Invalid filename", error);
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return TReadError("Too many open files", error);
+    case ERROR_ACCESS_DENIED:
+        return TReadError("File access denied", error);
+#else
     case ENOENT:
         if (folderMissing(path))
             return TReadError("Invalid filename", error);
@@ -99,6 +136,7 @@ TReadError TReadError::fromSystemError(int error, const std::filesystem::path& p
     case EACCES:
     case EPERM:
         return TReadError("File access denied", error);
+#endif
     default:
         return TReadError("I/O error " + std::to_string(error), error);
     }
@@ -108,17 +146,25 @@ TReadError TReadError::readBeyondEnd() {
     return TReadError("Read beyond end of file", 0);
 }
 
-int TFileCalls::open(const std::filesystem::path& path) {
+TFileHandle TFileCalls::open(const std::filesystem::path& path) {
     return osOpen(path);
 }
-long long TFileCalls::readAt(int fd, char* destination, std::size_t count, std::int64_t offset) {
-    return osReadAt(fd, destination, count, offset);
+long long TFileCalls::readAt(TFileHandle file, char* destination, std::size_t count,
+                             std::int64_t offset) {
+    return osReadAt(file, destination, count, offset);
 }
-int TFileCalls::size(int fd, std::int64_t& size) {
-    return osSize(fd, size);
+int TFileCalls::size(TFileHandle file, std::int64_t& size) {
+    return osSize(file, size);
 }
-int TFileCalls::close(int fd) {
-    return osClose(fd);
+int TFileCalls::close(TFileHandle file) {
+    return osClose(file);
+}
+TFileHandle TFileCalls::invalidHandle() {
+#ifdef _WIN32
+    return INVALID_HANDLE_VALUE;
+#else
+    return -1;
+#endif
 }
 TFileCalls& TFileCalls::system() {
     static TFileCalls calls;
@@ -128,22 +174,22 @@ TFileCalls& TFileCalls::system() {
 TOsFile::TOsFile(const std::filesystem::path& path, TFileCalls& calls, std::size_t bufferLimit)
     : m_calls(calls), m_bufferLimit(bufferLimit) {
     do
-        m_fd = m_calls.open(path);
-    while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        throw TReadError::fromSystemError(errno, path);
+        m_file = m_calls.open(path);
+    while (m_file == TFileCalls::invalidHandle() && interrupted());
+    if (m_file == TFileCalls::invalidHandle())
+        throw TReadError::fromSystemError(lastSystemError(), path);
 }
 
 TOsFile::~TOsFile() {
-    if (m_fd >= 0)
-        m_calls.close(m_fd);
+    if (m_file != TFileCalls::invalidHandle())
+        m_calls.close(m_file);
 }
 
 std::int64_t TOsFile::size() {
     if (m_size < 0) {
         std::int64_t result = 0;
-        if (m_calls.size(m_fd, result) != 0)
-            throw TReadError::fromSystemError(errno);
+        if (m_calls.size(m_file, result) != 0)
+            throw TReadError::fromSystemError(lastSystemError());
         m_size = result;
     }
     return m_size;
@@ -151,7 +197,7 @@ std::int64_t TOsFile::size() {
 
 void TOsFile::seek(std::int64_t position) {
     if (position < 0)
-        throw TReadError::fromSystemError(EINVAL);
+        throw TReadError::fromSystemError(NegativeSeekError);
     m_position = position;
 }
 
@@ -162,11 +208,11 @@ std::int64_t TOsFile::position() {
 std::size_t TOsFile::readAt(std::int64_t offset, char* destination, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const long long got = m_calls.readAt(m_fd, destination + done, count - done, offset);
+        const long long got = m_calls.readAt(m_file, destination + done, count - done, offset);
         if (got < 0) {
-            if (errno == EINTR)
+            if (interrupted())
                 continue;
-            throw TReadError::fromSystemError(errno);
+            throw TReadError::fromSystemError(lastSystemError());
         }
         if (got == 0)
             break;
@@ -220,14 +266,14 @@ void TOsFile::readExact(void* destination, std::size_t count) {
 }
 
 void TOsFile::close() {
-    if (m_fd < 0)
+    if (m_file == TFileCalls::invalidHandle())
         return;
-    const int fd = m_fd;
-    m_fd = -1;
+    const TFileHandle file = m_file;
+    m_file = TFileCalls::invalidHandle();
     // An interrupted close has still freed the descriptor (Linux frees it first), so it is
     // neither retried, which could close a descriptor opened meanwhile, nor a failure.
-    if (m_calls.close(fd) != 0 && errno != EINTR)
-        throw TReadError::fromSystemError(errno);
+    if (m_calls.close(file) != 0 && !interrupted())
+        throw TReadError::fromSystemError(lastSystemError());
 }
 
 std::filesystem::path ownExecutablePath() {

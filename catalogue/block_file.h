@@ -14,7 +14,8 @@ public:
     TReadError(const std::string& text, int systemError)
         : std::runtime_error(text), m_systemError(systemError) {}
 
-    // The operating system's error number, or 0 for a short read.
+    // The operating system's error number (errno, or GetLastError() on Windows), or 0 for a short
+    // read.
     int systemError() const { return m_systemError; }
 
     static TReadError fromSystemError(int error, const std::filesystem::path& path = {});
@@ -39,16 +40,25 @@ public:
     virtual const char* tryConsume(std::size_t /*count*/) { return nullptr; }
 };
 
-// The system calls under TOsFile, each answering as the system does (-1 with errno set on
-// failure). A class of its own so that tests can interrupt or fail any one of them.
+#ifdef _WIN32
+using TFileHandle = void*; // a HANDLE of the Win32 file API
+#else
+using TFileHandle = int; // a descriptor
+#endif
+
+// The system calls under TOsFile, each answering as the system does: on failure an invalid
+// handle or -1, with the system's number in errno, on Windows in GetLastError(). A class of its
+// own so that tests can interrupt or fail any one of them.
 class TFileCalls {
 public:
     virtual ~TFileCalls() = default;
-    virtual int open(const std::filesystem::path& path); // a descriptor, read only
-    virtual long long readAt(int fd, char* destination, std::size_t count, std::int64_t offset);
-    virtual int size(int fd, std::int64_t& size);
-    virtual int close(int fd);
+    virtual TFileHandle open(const std::filesystem::path& path); // read only
+    virtual long long readAt(TFileHandle file, char* destination, std::size_t count,
+                             std::int64_t offset);
+    virtual int size(TFileHandle file, std::int64_t& size);
+    virtual int close(TFileHandle file);
 
+    static TFileHandle invalidHandle();
     static TFileCalls& system();
 };
 
@@ -77,7 +87,7 @@ private:
 
     TFileCalls& m_calls;
     std::size_t m_bufferLimit;
-    int m_fd = -1;
+    TFileHandle m_file = TFileCalls::invalidHandle();
     std::int64_t m_position = 0;
     std::int64_t m_size = -1;         // asked of the system once
     std::unique_ptr<char[]> m_buffer; // not zeroed: every byte used was read

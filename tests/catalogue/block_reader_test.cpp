@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <functional>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -51,7 +54,12 @@ TEST_P(BadBlock, GivesItsOutcome) {
 }
 
 const std::string Short = "Read beyond end of file";
-const std::string BadSeek = "I/O error " + std::to_string(EINVAL);
+// The system's own number for a position before the start of the file.
+#ifdef _WIN32
+const std::string BadSeek = "I/O error 131"; // ERROR_NEGATIVE_SEEK
+#else
+const std::string BadSeek = "I/O error 22"; // EINVAL
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, BadBlock,
@@ -192,7 +200,75 @@ TEST(Reader, FileSystemFailuresCarryTheirTexts) {
     EXPECT_EQ(outcomeOf(dir / "tiny", c), BadSeek) << "a position before the start of the file";
     TBlockFixture::writeBytes(dir / "empty", "");
     EXPECT_EQ(outcomeOf(dir / "empty", c), BadSeek);
+#ifdef _WIN32
+    EXPECT_EQ(outcomeOf(dir.path(), c), "File access denied") << "a folder";
+#else
+    EXPECT_EQ(outcomeOf(dir.path(), c), "I/O error 21") << "a folder: EISDIR";
+#endif
 }
+
+// The number reported for a position before the start is the one the system itself gives.
+TEST(Reader, ASeekBeforeTheStartFailsWithTheSystemsNumber) {
+    TTempDir dir;
+    const auto path = dir / "tiny";
+    TBlockFixture::writeBytes(path, "ab");
+    int systemNumber = 0;
+#ifdef _WIN32
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER before{};
+    before.QuadPart = -2;
+    EXPECT_FALSE(::SetFilePointerEx(file, before, nullptr, FILE_BEGIN));
+    systemNumber = static_cast<int>(::GetLastError());
+    ::CloseHandle(file);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::lseek(fd, -2, SEEK_SET), -1);
+    systemNumber = errno;
+    ::close(fd);
+#endif
+    THullCatalogue c;
+    try {
+        loadHullBlock(path, c);
+        ADD_FAILURE() << "a trailer past the start loaded";
+    } catch (const TReadError& e) {
+        EXPECT_EQ(e.systemError(), systemNumber);
+        EXPECT_EQ(e.what(), "I/O error " + std::to_string(systemNumber));
+    }
+}
+
+#ifdef _WIN32
+// Windows' own numbers carry the texts of the same conditions as on other systems.
+TEST(Reader, WindowsErrorNumbersCarryTheirTexts) {
+    const std::pair<int, const char*> numbers[] = {
+        {ERROR_FILE_NOT_FOUND, "File not found"},
+        {ERROR_PATH_NOT_FOUND, "Invalid filename"},
+        {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+        {ERROR_ACCESS_DENIED, "File access denied"},
+        {ERROR_SHARING_VIOLATION, "I/O error 32"},
+        {ERROR_NEGATIVE_SEEK, "I/O error 131"}};
+    for (const auto& [number, text] : numbers)
+        EXPECT_STREQ(TReadError::fromSystemError(number).what(), text) << number;
+}
+
+// Others may read and write the file meanwhile; a holder that shares nothing keeps it closed.
+TEST(Reader, OpensAFileOthersWriteMeanwhile) {
+    TTempDir dir;
+    const auto path = withSeries(1).write(dir / "exe");
+    THullCatalogue c;
+    for (const auto& [share, outcome] :
+         {std::pair<DWORD, std::string>{FILE_SHARE_READ | FILE_SHARE_WRITE, "Loaded"},
+          std::pair<DWORD, std::string>{0, "I/O error 32"}}) {
+        const HANDLE writer = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(outcomeOf(path, c), outcome) << "shared " << share;
+        ::CloseHandle(writer);
+    }
+}
+#endif
 
 // Descriptor limits and users are POSIX; Windows has neither setrlimit nor setuid.
 #ifndef _WIN32
