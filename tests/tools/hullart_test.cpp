@@ -113,11 +113,17 @@ constexpr std::array<const char*, RaceCount> RaceNames = {"Maloki", "Peleng", "H
                                                           "Ghaal"};
 constexpr std::array<const char*, ShipTypeCount> TypeNames = {"Ranger",    "Military", "Pirate",
                                                               "Transport", "Liner",    "Diplomat"};
-constexpr int Races = RaceCount, Types = ShipTypeCount;
-
-template <std::size_t N>
-std::string pairName(const std::array<const char*, N>& names, int a, int b) {
-    return std::string(names[std::size_t(a)]) + " and " + names[std::size_t(b)];
+// Every two of the named pictures share at most the given part of their ship pixels.
+template <std::size_t N, typename Picture>
+void expectOutlinesApart(const std::array<const char*, N>& names, Picture picture, double most) {
+    for (int a = 0; a < int(N); ++a)
+        for (int b = a + 1; b < int(N); ++b) {
+            const std::string pair =
+                std::string(names[std::size_t(a)]) + " and " + names[std::size_t(b)];
+            const double share = overlap(picture(a), picture(b));
+            EXPECT_GE(share, 0) << pair;
+            EXPECT_LE(share, most) << pair;
+        }
 }
 
 // At 0.8 two ships share nine in ten of their pixels each: the outlines part by a pixel or two
@@ -133,30 +139,22 @@ class ShippedType : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedType, EachRaceDrawsItInItsOwnOutline) {
     const int type = GetParam();
-    for (int a = 0; a < Races; ++a)
-        for (int b = a + 1; b < Races; ++b) {
-            const double share = overlap(shippedHull(a, type), shippedHull(b, type));
-            EXPECT_GE(share, 0) << pairName(RaceNames, a, b);
-            EXPECT_LE(share, MostOverlapAcrossRaces) << pairName(RaceNames, a, b);
-        }
+    expectOutlinesApart(
+        RaceNames, [&](int race) { return shippedHull(race, type); }, MostOverlapAcrossRaces);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, ShippedType, testing::Range(0, Types),
+INSTANTIATE_TEST_SUITE_P(EveryType, ShippedType, testing::Range(0, ShipTypeCount),
                          [](const auto& info) { return TypeNames[std::size_t(info.param)]; });
 
 class ShippedRace : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedRace, EachTypeHasAnOutlineOfItsOwn) {
     const int race = GetParam();
-    for (int a = 0; a < Types; ++a)
-        for (int b = a + 1; b < Types; ++b) {
-            const double share = overlap(shippedHull(race, a), shippedHull(race, b));
-            EXPECT_GE(share, 0) << pairName(TypeNames, a, b);
-            EXPECT_LE(share, MostOverlapWithinARace) << pairName(TypeNames, a, b);
-        }
+    expectOutlinesApart(
+        TypeNames, [&](int type) { return shippedHull(race, type); }, MostOverlapWithinARace);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRace, ShippedRace, testing::Range(0, Races),
+INSTANTIATE_TEST_SUITE_P(EveryRace, ShippedRace, testing::Range(0, RaceCount),
                          [](const auto& info) { return RaceNames[std::size_t(info.param)]; });
 
 } // namespace
