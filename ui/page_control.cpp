@@ -104,6 +104,8 @@ void TPageControl::pageLeaving() {
 
 void TPageControl::pageShown() {
     QWidget* shown = currentWidget();
+    if (shown != m_leaving)
+        renewForScreenReaders(shown);
     const bool follow = m_focusWasOnLeaving && shown && shown != m_leaving;
     m_focusWasOnLeaving = false;
     m_leaving = nullptr;
@@ -111,6 +113,26 @@ void TPageControl::pageShown() {
         return;
     if (QWidget* first = firstControlOf(shown))
         first->setFocus(Qt::OtherFocusReason);
+}
+
+void TPageControl::renewForScreenReaders(QWidget* page) {
+    // Qt tells a screen reader that a page's controls are "showing" again, never that they are
+    // "visible" again: a reader that read their states while the page was hidden keeps them
+    // invisible for good (Orca's flat review then finds nothing on the page but the fields it
+    // was told of otherwise). Shown, the page is handed out as new objects, whose states a
+    // reader reads afresh.
+    if (!page || !QAccessible::isActive())
+        return;
+    QAccessibleEvent gone(page, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QList<QWidget*> controls = page->findChildren<QWidget*>();
+    controls.append(page);
+    for (QWidget* control : std::as_const(controls)) {
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(control))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
+    QAccessibleEvent came(page, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&came);
 }
 
 QWidget* firstControlOf(QWidget* page) {

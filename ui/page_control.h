@@ -27,6 +27,7 @@ public:
 private:
     void pageLeaving();
     void pageShown();
+    void renewForScreenReaders(QWidget* page);
     void stepPage(int step);
 
     struct TPage {
