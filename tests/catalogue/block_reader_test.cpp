@@ -1,6 +1,7 @@
 #include "catalogue/block_reader.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/expected_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,8 @@ TEST_P(BadBlock, GivesItsOutcome) {
     EXPECT_EQ(outcomeOf(f.write(dir / "exe"), catalogue), GetParam().Outcome);
 }
 
-const std::string Short = "Read beyond end of file";
-// The system's own number for a position before the start of the file.
-#ifdef _WIN32
-const std::string BadSeek = "I/O error 131"; // ERROR_NEGATIVE_SEEK
-#else
-const std::string BadSeek = "I/O error 22"; // EINVAL
-#endif
+const std::string Short(ShortReadText);
+const std::string BadSeek(BadSeekText);
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, BadBlock,
@@ -194,7 +190,7 @@ TEST(Reader, DamagedBlockReadsNothingIntoTheCatalogue) {
 TEST(Reader, FileSystemFailuresCarryTheirTexts) {
     TTempDir dir;
     THullCatalogue c;
-    EXPECT_EQ(outcomeOf(dir / "missing", c), "File not found");
+    EXPECT_EQ(outcomeOf(dir / "missing", c), FileNotFoundText);
     EXPECT_EQ(outcomeOf(dir / "no-such-folder" / "exe", c), "Invalid filename");
     TBlockFixture::writeBytes(dir / "tiny", "ab");
     EXPECT_EQ(outcomeOf(dir / "tiny", c), BadSeek) << "a position before the start of the file";

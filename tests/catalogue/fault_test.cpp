@@ -4,6 +4,7 @@
 #include "catalogue/block_reader.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/expected_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,7 @@ TEST_P(FaultLoop, EachFaultLeavesWhatTheReadsBeforeItGave) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, FaultLoop,
     testing::Values(TFault{"ReadIoError", TOp::Read, EIO, "I/O error 5"},
-                    TFault{"ShortRead", TOp::Read, 0, "Read beyond end of file"},
+                    TFault{"ShortRead", TOp::Read, 0, std::string(ShortReadText)},
                     TFault{"SeekOverflow", TOp::Seek, EOVERFLOW, "I/O error 75"},
                     TFault{"PositionIoError", TOp::Position, EIO, "I/O error 5"},
                     TFault{"SizeBadDescriptor", TOp::Size, EBADF, "I/O error 9"},
@@ -545,7 +546,7 @@ TEST_P(SizeChange, GivesASoundOutcome) {
 
     // Sound: loaded whole from the bytes that were there, or failed short with what was read.
     const std::size_t completed = file.reads().size();
-    EXPECT_EQ(outcome, completed == layout.Reads.size() ? "Loaded" : "Read beyond end of file");
+    EXPECT_EQ(outcome, completed == layout.Reads.size() ? "Loaded" : std::string(ShortReadText));
     EXPECT_TRUE(sameCatalogue(c, layout.after(completed)));
     EXPECT_EQ(file.closes(), 1);
     if (GetParam().AfterReads == 1) {

@@ -3,6 +3,7 @@
 // outcomes, the same for both.
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
+#include "tests/support/expected_texts.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -147,8 +148,8 @@ struct TExpected {
 };
 
 TExpected expectedLoad(std::string_view bytes) {
-    constexpr std::string_view Short = "Read beyond end of file";
-    constexpr std::string_view BadSeek = "I/O error 22";
+    constexpr std::string_view Short = ShortReadText;
+    constexpr std::string_view BadSeek = BadSeekText;
     TExpected e{"Loaded", {}};
     const auto size = static_cast<std::int64_t>(bytes.size());
     std::int64_t at = size - static_cast<std::int64_t>(TrailerSize);
@@ -256,8 +257,7 @@ std::string checkedLoad(TBlockFile& file, std::string_view bytes, THullCatalogue
     } catch (const TReadError& e) {
         const std::string_view text = e.what();
         outcome = text;
-        require(text == "Read beyond end of file" || text == "I/O error 22",
-                "an unexpected error text");
+        require(text == ShortReadText || text == BadSeekText, "an unexpected error text");
         const std::size_t names = catalogue.SeriesNames.size();
         const std::size_t descriptions = catalogue.SeriesDescriptions.size();
         require(names == descriptions || names == descriptions + 1,

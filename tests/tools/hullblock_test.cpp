@@ -1,5 +1,6 @@
 #include "catalogue/cp1251.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/expected_texts.h"
 #include "tools/hullblock/source_tables.h"
 
 #include <gtest/gtest.h>
@@ -234,13 +235,15 @@ TEST_P(AttachRefuses, AndLeavesTheExecutableAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Blocks, AttachRefuses,
     testing::Values(
-        TBadBlock{"MissingSeriesRecord", [](TBlockFixture& f) { f.RecordCount = 32; },
-                  "the block's records are broken: the program would stop its load with \"Read "
-                  "beyond end of file\""},
-        TBadBlock{"CountBelowThirty", [](TBlockFixture& f) { f.RecordCount = 29; },
-                  "Read beyond end of file"},
-        TBadBlock{"EndsInsideASeries", [](TBlockFixture& f) { f.TruncateTo = 39 + 30 * 30 + 5; },
-                  "Read beyond end of file"},
+        TBadBlock{"MissingSeriesRecord",
+                  [](TBlockFixture& f) { f.RecordCount = BaseRecordCount + 2; },
+                  "the block's records are broken: the program would stop its load with \"" +
+                      std::string(ShortReadText) + "\""},
+        TBadBlock{"CountBelowThirty", [](TBlockFixture& f) { f.RecordCount = BaseRecordCount - 1; },
+                  std::string(ShortReadText)},
+        TBadBlock{"EndsInsideASeries",
+                  [](TBlockFixture& f) { f.TruncateTo = f.seriesRecordAt(0) + 5; },
+                  std::string(ShortReadText)},
         TBadBlock{"WrongMagic", [](TBlockFixture& f) { f.Magic[0] = 'q'; }, "not a hull block"},
         TBadBlock{"RarityZero", [](TBlockFixture& f) { f.Series[0].Hull.Rarity = 0; },
                   "series 0 \"A\": Rarity 0 lies outside 1 to 65535"},

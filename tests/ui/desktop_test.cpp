@@ -67,13 +67,15 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
     open(damaged.write(dir / "damaged"));
 
     ASSERT_EQ(Shown.size(), 3u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"File not found.", "OK"}, {"Таких не бывает! ;-)", "OK"}, {"Файл повреждён", "&Abort"}};
+    const std::pair<QString, QString> expected[] = {
+        {errorBoxText(FileNotFoundText), QStringLiteral("OK")},
+        {NoHitBox.Text, NoHitBox.Buttons.front()},
+        {DamagedBox.Text, DamagedBox.Buttons.front()}};
     for (std::size_t i = 0; i < Shown.size(); ++i) {
         const TShown& box = Shown[i];
         SCOPED_TRACE(box.Text.toStdString());
-        EXPECT_EQ(box.Text, QString::fromUtf8(expected[i].first));
-        EXPECT_EQ(box.Buttons, QStringList{QString::fromUtf8(expected[i].second)})
+        EXPECT_EQ(box.Text, expected[i].first);
+        EXPECT_EQ(box.Buttons, QStringList{expected[i].second})
             << "the program's own captions, whatever Qt's language";
         const QPoint offset = box.Frame.center() - box.Screen.center();
 

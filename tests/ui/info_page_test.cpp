@@ -110,7 +110,7 @@ TEST_F(InfoPage, AfterAReadErrorAHullWithoutSeriesShowsAnEmptyPage) {
                     TBlockFixture::series(AllRacesMask, AllShipTypesMask));
     block.TruncateTo = static_cast<long long>(block.blockBody().size()) - 5; // in its record
     TMainForm& form = open(block.write(dir / "exe"));
-    ASSERT_EQ(Boxes, (std::vector{errorBox("Read beyond end of file.")}));
+    ASSERT_EQ(Boxes, (std::vector{errorBox(errorBoxText(ShortReadText).toStdString())}));
     ASSERT_EQ(Catalogue.seriesCount(), 2);
 
     form.e_Race->setCurrentIndex(0);

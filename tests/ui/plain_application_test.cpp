@@ -2,6 +2,7 @@
 // program's own application object. The error box takes Qt's display name as caption and a
 // damaged block's end request quits Qt's event loop.
 #include "tests/support/block_fixture.h"
+#include "tests/support/expected_texts.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
 
@@ -52,7 +53,7 @@ TEST_F(PlainApplication, ReadErrorIsCaptionedWithTheDisplayName) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(Boxes[0].Caption, QStringLiteral("plain display name"));
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Read beyond end of file."));
+    EXPECT_EQ(Boxes[0].Text, QString::fromUtf8(ShortReadText.data()) + QLatin1Char('.'));
 }
 
 TEST_F(PlainApplication, DamagedBlockEndsTheEventLoopWithAFailureStatus) {

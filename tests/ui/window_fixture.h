@@ -2,6 +2,7 @@
 
 #include "catalogue/block_file.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/expected_texts.h"
 #include "ui/application.h"
 #include "ui/captions.h"
 #include "ui/catalogue_text.h"
@@ -30,11 +31,15 @@ inline void PrintTo(const TMessageBox& box, std::ostream* os) {
 } // namespace desktop
 
 // The application's error box for a failure's text.
-inline desktop::TMessageBox errorBox(const char* text) {
+inline desktop::TMessageBox errorBox(std::string_view text) {
     return {QMessageBox::Critical,
             QStringLiteral("Кварцелинтовен - типы корпусов"),
-            QString::fromUtf8(text),
+            QString::fromUtf8(text.data(), qsizetype(text.size())),
             {QStringLiteral("OK")}};
+}
+// A reader's error as the error box shows it: with a full stop.
+inline QString errorBoxText(std::string_view readerText) {
+    return QString::fromUtf8(readerText.data(), qsizetype(readerText.size())) + QLatin1Char('.');
 }
 inline const desktop::TMessageBox DamagedBox{QMessageBox::Critical,
                                              QStringLiteral("Error"),

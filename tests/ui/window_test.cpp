@@ -148,7 +148,7 @@ TEST_F(WindowTest, ReadErrorShowsTheErrorBoxAndTheWindowRunsOn) {
     block.TruncateTo = block.baseRecordAt(12); // the base records run out
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], errorBox("Read beyond end of file."));
+    EXPECT_EQ(Boxes[0], errorBox(errorBoxText(ShortReadText).toStdString()));
     EXPECT_TRUE(samePixels(form.Image1->pixmap(), form.ImageList1[0]));
     EXPECT_EQ(form.e_Mod->count(), 0);
     EXPECT_TRUE(form.eWeapons->text().isEmpty());
@@ -174,7 +174,7 @@ TEST_F(WindowTest, MissingFileIsReportedInTheErrorBox) {
     TTempDir dir;
     open(dir / "missing");
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], errorBox("File not found."));
+    EXPECT_EQ(Boxes[0], errorBox(errorBoxText(FileNotFoundText).toStdString()));
 }
 
 // Each link's handler fails once; the signal is sent straight, with no event around it whose
