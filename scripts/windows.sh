@@ -150,7 +150,12 @@ DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 
 run 120 "$tests/resource_probe.exe" "$(winpath "$exe")" "$version"
-run 300 "$tests/catalogue_tests.exe" --gtest_brief=1
+# Each suite runs whole in one process, twice, its tests shuffled each time, as ctest's
+# ShuffledInOneProcess runs do on Linux: no test may pass only after, or without, another.
+seed=$((RANDOM + 1))
+shuffled=(--gtest_brief=1 --gtest_shuffle --gtest_repeat=2 --gtest_random_seed="$seed")
+echo "the suites shuffled from seed $seed (--gtest_shuffle --gtest_random_seed=$seed replays one)"
+run 300 "$tests/catalogue_tests.exe" "${shuffled[@]}"
 
 # The window suite on the offscreen platform, as ctest runs it on Linux. There it reads its fonts
 # from a folder, Liberation Sans among them, instead of through the system. The native style draws
@@ -159,15 +164,12 @@ native="Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent"
 native+=":Look.TheTabUnderThePointerIsHighlighted:RealBoxes.*"
 echo "ui_tests, offscreen:"
 WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/liberation)" \
-    run 300 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="-$native"
+    run 300 "$tests/ui_tests.exe" "${shuffled[@]}" --gtest_filter="-$native"
 
 # Again on the Windows platform, on the virtual screen, with the native style and the system's
-# fonts as a player has them, and on a screen of double density. The real boxes run in a process
-# of their own: once a test has run the event loop to its end (a damaged block's exit), a later
-# modal box under Windows ends before it is shown.
+# fonts as a player has them, and on a screen of double density.
 echo "ui_tests, on the screen:"
-run 300 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="-RealBoxes.*"
-run 120 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="RealBoxes.*"
+run 300 "$tests/ui_tests.exe" "${shuffled[@]}"
 WINEQT_SCALE_FACTOR=2 run 300 "$tests/ui_tests.exe" --gtest_brief=1 \
     --gtest_filter="$(cat "$tests/density_tests.txt")"
 
@@ -181,6 +183,22 @@ mkdir -p "$shots"
 window() {
     timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
 }
+
+# Every wait below is for a state the script can see (a window mapped, painted or changed, the
+# input focus, a file written, the clipboard's text, a process ended): the command given is
+# tried ten times a second until it succeeds, for at most SECONDS.
+wait_for() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < seconds * 10; ++i)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+picture() { xwd -id "$1" -silent | md5sum; }
+changed() { [ "$(picture "$1")" != "$2" ]; }
 
 # Saves a window as a PNG, frame and all: without a window manager Wine draws the frame inside
 # the window it maps. A box centres and widens itself once it is framed, so the window is taken
@@ -199,21 +217,29 @@ shot() {
 
 # Colours in a PNG: a painted window has many, an empty one few.
 colours() { pngtopnm "$1" | ppmhist -noheader | wc -l; }
+# Takes the window's picture until it shows it painted.
+painted() { shot "$1" "$2" && [ "$(colours "$2")" -ge 16 ]; }
 
-# The text that a message box copies on Ctrl+C: caption, text and buttons.
-box_text() {
+# The text that a message box copies on Ctrl+C: caption, text and buttons. The box is sent the
+# key once it holds the focus; then the clipboard is read until it holds the text expected.
+clipboard() { run 60 "$tests/clipboard_text.exe" | tr -d '\r'; }
+clipboard_holds() { [ "$(clipboard)" = "$1" ]; }
+box_copies() {
+    wait_for 30 focused "$1" || return 1
     xdotool key --clearmodifiers ctrl+c
-    sleep 0.5
-    run 60 "$tests/clipboard_text.exe" | tr -d '\r'
+    wait_for 10 clipboard_holds "$2"
 }
 
-# Waits until the recorder holds this many addresses.
-recorded() {
-    for _ in $(seq 100); do
-        [ -f "$addresses" ] && [ "$(wc -l <"$addresses")" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+# The recorder holds this many addresses.
+recorded() { [ -f "$addresses" ] && [ "$(wc -l <"$addresses")" -ge "$1" ]; }
+# No recorder runs (the bracket keeps grep from finding its own command line).
+recorder_ended() { ! grep -qs 'record_address[.]exe' /proc/[0-9]*/cmdline; }
+# The started program takes the activation, as a browser would; once it has ended, a click on the
+# page's empty part gives it back.
+regain() {
+    wait_for 30 recorder_ended || return 1
+    xdotool mousemove --window "$1" 100 150 click 1
+    wait_for 10 focused "$1"
 }
 
 # It starts and paints; the links reach the shell with their addresses.
@@ -221,28 +247,25 @@ rm -f "$addresses"
 run 120 "$exe" &
 program=$!
 id=$(window "$caption") || fail "the window did not appear"
-sleep 1
-shot "$id" "$shots/window.png"
-n=$(colours "$shots/window.png")
-[ "$n" -ge 16 ] || fail "the window shows $n colours: not painted"
-echo "the window appeared and painted ($n colours)"
-# To the About page, then each link by the keyboard. The started program takes the activation,
-# as a browser would; a click on the page's empty part gives it back.
+wait_for 30 painted "$id" "$shots/window.png" ||
+    fail "the window shows $(colours "$shots/window.png") colours: not painted"
+echo "the window appeared and painted ($(colours "$shots/window.png") colours)"
+# To the About page, then each link by the keyboard.
+wait_for 30 focused "$id" || fail "the window never took the input focus"
+before=$(picture "$id")
 xdotool key ctrl+shift+Tab
-sleep 0.5
+wait_for 30 changed "$id" "$before" || fail "Ctrl+Shift+Tab turned to no other page"
 xdotool key Tab Return
-recorded 1 || fail "the game's title opened nothing"
-sleep 1
-xdotool mousemove --window "$id" 100 150 click 1
-sleep 0.5
+wait_for 10 recorded 1 || fail "the game's title opened nothing"
+regain "$id" || fail "the window did not take the focus back after the first link"
 xdotool key Tab Return
-recorded 2 || fail "the credit line opened nothing"
+wait_for 10 recorded 2 || fail "the credit line opened nothing"
 printf '%s\n' "https://quarzelinthoven.example.org/" \
     'mailto:hullref-author@example.org?subject="Quarzelinthoven"' >"$work/addresses.expected"
 diff -u "$work/addresses.expected" "$addresses" || fail "the links reached the shell otherwise"
 echo "both links went through ShellExecuteA with their addresses"
-sleep 1
-xdotool mousemove --window "$id" 100 150 click 1 sleep 0.5 key alt+F4
+regain "$id" || fail "the window did not take the focus back after the second link"
+xdotool key alt+F4
 wait "$program" || fail "closing the window ended the program with $?"
 
 # A copy with a damaged block shows its box and ends with 1.
@@ -254,10 +277,9 @@ run 120 "$work/damaged.exe" &
 program=$!
 id=$(window Error) || fail "the damaged copy showed no box"
 shot "$id" "$shots/damaged.png"
-box=$(box_text)
 expected=$(printf '%s\n' --------------------------- Error --------------------------- \
     "Файл повреждён" --------------------------- "&Abort   " ---------------------------)
-[ "$box" = "$expected" ] || fail "the damaged copy's box reads:"$'\n'"$box"
+box_copies "$id" "$expected" || fail "the damaged copy's box reads:"$'\n'"$(clipboard)"
 xdotool key Return
 status=0
 wait "$program" || status=$?
@@ -271,14 +293,14 @@ run 120 "$work/short.exe" &
 program=$!
 id=$(window "$title") || fail "the short copy showed no box"
 shot "$id" "$shots/read-error.png"
-box=$(box_text)
 expected=$(printf '%s\n' --------------------------- "$title" --------------------------- \
     "Read beyond end of file." --------------------------- "OK   " ---------------------------)
-[ "$box" = "$expected" ] || fail "the short copy's box reads:"$'\n'"$box"
+box_copies "$id" "$expected" || fail "the short copy's box reads:"$'\n'"$(clipboard)"
 xdotool key Return
 id=$(window "$caption") || fail "the short copy's window did not follow its box"
-sleep 1
-shot "$id" "$shots/read-error-window.png"
+wait_for 30 painted "$id" "$shots/read-error-window.png" ||
+    fail "the short copy's window shows no paint"
+wait_for 30 focused "$id" || fail "the short copy's window never took the input focus"
 xdotool key alt+F4
 wait "$program" || fail "the short copy ended with $?"
 echo "trailer 4: \"Read beyond end of file.\" captioned \"$title\", then the window"
