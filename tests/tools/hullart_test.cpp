@@ -129,7 +129,7 @@ void expectOutlinesApart(const std::array<const char*, N>& names, Picture pictur
 // At 0.8 two ships share nine in ten of their pixels each: the outlines part by a pixel or two
 // and the races differ in colour only, as five recolourings of one transport did (0.71 to 0.88).
 // Ships of one type share a role and so a rough plan, which the pirates, each drawn in its race's
-// own shapes, keep below 0.5.
+// own shapes, keep below 0.6.
 constexpr double MostOverlapAcrossRaces = 0.8;
 // Within a race the palette is one, so the outline alone must tell the types apart; at 0.67 to
 // 0.77 militaries and liners differed only by turrets against window dots.
