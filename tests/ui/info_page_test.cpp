@@ -2,6 +2,7 @@
 #include "tests/ui/window_fixture.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 
 namespace {
 
@@ -49,19 +50,21 @@ TEST_F(InfoPage, PickingRaceTypeAndSeries) {
     EXPECT_EQ(form.eWeapons->text(), QStringLiteral("5"));
 }
 
-// The six kinds of equipment in record order, with the page's box for each.
+// The six kinds of equipment in record order, with the caption of the page's box for each and
+// the window's name for that box.
 struct TEquipmentBox {
     const char* Name;
     std::int8_t THullCharacteristics::*Field;
+    const char* Caption;
     TReadOnlyCheckBox* TMainForm::*Box;
 };
 const TEquipmentBox EquipmentKinds[] = {
-    {"Radar", &THullCharacteristics::Radar, &TMainForm::cbRadar},
-    {"Scanner", &THullCharacteristics::Scanner, &TMainForm::cbScanner},
-    {"Droid", &THullCharacteristics::Droid, &TMainForm::cbDroid},
-    {"Tractor", &THullCharacteristics::Tractor, &TMainForm::cbTractor},
-    {"Shield", &THullCharacteristics::Shield, &TMainForm::cbShield},
-    {"Afterburn", &THullCharacteristics::Afterburn, &TMainForm::cbAfterburn}};
+    {"Radar", &THullCharacteristics::Radar, "Радар", &TMainForm::cbRadar},
+    {"Scanner", &THullCharacteristics::Scanner, "Сканер", &TMainForm::cbScanner},
+    {"Droid", &THullCharacteristics::Droid, "Дроид", &TMainForm::cbDroid},
+    {"Tractor", &THullCharacteristics::Tractor, "Захват", &TMainForm::cbTractor},
+    {"Shield", &THullCharacteristics::Shield, "Генератор поля", &TMainForm::cbShield},
+    {"Afterburn", &THullCharacteristics::Afterburn, "Форсаж", &TMainForm::cbAfterburn}};
 
 // A box is ticked for a positive value only, and each box shows its own kind: a base hull that
 // says nothing of any (0) under a series that says nothing either, under one that removes all,
@@ -84,15 +87,22 @@ TEST_F(InfoPage, EquipmentBoxesTickEachItsOwnKindWhenPositive) {
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_TRUE(Boxes.empty());
     ASSERT_EQ(form.e_Mod->count(), 2 + EquipmentCount);
+    // Each box as the user finds it, by its caption.
+    std::vector<QCheckBox*> shown;
+    for (const TEquipmentBox& kind : EquipmentKinds) {
+        shown.push_back(checkBoxCaptioned(form.EqBox, kind.Caption));
+        ASSERT_NE(shown.back(), nullptr) << kind.Caption;
+        EXPECT_EQ(shown.back(), form.*kind.Box) << kind.Caption;
+    }
 
     for (int item = 0; item < form.e_Mod->count(); ++item) {
         const QString series = form.e_Mod->itemText(item);
         SCOPED_TRACE(series.toStdString());
         form.e_Mod->setCurrentIndex(item);
         form.e_ModSelect(form.e_Mod);
-        for (const TEquipmentBox& kind : EquipmentKinds)
-            EXPECT_EQ((form.*kind.Box)->isChecked(), series == QString::fromUtf8(kind.Name))
-                << kind.Name;
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            EXPECT_EQ(shown[k]->isChecked(), series == QString::fromUtf8(EquipmentKinds[k].Name))
+                << EquipmentKinds[k].Caption;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -64,6 +65,27 @@ TEST_F(PlainApplication, DamagedBlockEndsTheEventLoopWithAFailureStatus) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, QStringLiteral("Файл повреждён"));
     EXPECT_EQ(QApplication::exec(), 1);
+}
+
+// A handler's error is shown and the event loop runs on: the step after it, a pass later, runs
+// and ends the loop with its own status.
+TEST_F(PlainApplication, AnEscapedErrorIsShownAndTheLoopRunsOn) {
+    TMainForm& form = open(ownExecutablePath());
+    desktop::setOpenAddressHook(
+        [](const QString&) { throw std::runtime_error("No program opens the address"); });
+    bool after = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            after = true;
+            QApplication::exit(7);
+        });
+        emit form.Label5->clicked(form.Label5);
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    desktop::setOpenAddressHook({});
+    EXPECT_TRUE(after);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("No program opens the address."));
 }
 
 } // namespace

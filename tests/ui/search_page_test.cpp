@@ -114,13 +114,15 @@ TEST_F(SearchPage, EachEquipmentBoxRequiresItsOwnKind) {
     const struct {
         const char* Name;
         std::int8_t THullCharacteristics::*Field;
+        const char* Caption;
         TCheckBox* TMainForm::*Box;
-    } kinds[] = {{"Radar", &THullCharacteristics::Radar, &TMainForm::cb1Radar},
-                 {"Scanner", &THullCharacteristics::Scanner, &TMainForm::cb1Scanner},
-                 {"Droid", &THullCharacteristics::Droid, &TMainForm::cb1Droid},
-                 {"Tractor", &THullCharacteristics::Tractor, &TMainForm::cb1Tractor},
-                 {"Shield", &THullCharacteristics::Shield, &TMainForm::cb1Shield},
-                 {"Afterburn", &THullCharacteristics::Afterburn, &TMainForm::cb1Afterburn}};
+    } kinds[] = {
+        {"Radar", &THullCharacteristics::Radar, "Радар", &TMainForm::cb1Radar},
+        {"Scanner", &THullCharacteristics::Scanner, "Сканер", &TMainForm::cb1Scanner},
+        {"Droid", &THullCharacteristics::Droid, "Ремонтный дроид", &TMainForm::cb1Droid},
+        {"Tractor", &THullCharacteristics::Tractor, "Захват", &TMainForm::cb1Tractor},
+        {"Shield", &THullCharacteristics::Shield, "Генератор защиты", &TMainForm::cb1Shield},
+        {"Afterburn", &THullCharacteristics::Afterburn, "Форсаж", &TMainForm::cb1Afterburn}};
     TTempDir dir;
     TBlockFixture block;
     for (const auto& kind : kinds) {
@@ -132,9 +134,14 @@ TEST_F(SearchPage, EachEquipmentBoxRequiresItsOwnKind) {
     TMainForm& form = open(block.write(dir / "exe"));
     ASSERT_TRUE(Boxes.empty());
     for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.Name);
+        SCOPED_TRACE(kind.Caption);
+        // The box as the user finds it, by its caption, ticked alone.
+        QCheckBox* box = checkBoxCaptioned(form.Eq1Box, kind.Caption);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box, form.*kind.Box);
         for (const auto& other : kinds)
-            (form.*other.Box)->setChecked(other.Box == kind.Box);
+            (form.*other.Box)->setChecked(false);
+        box->setChecked(true);
         form.StartSearchBtnClick(form.StartSearchBtn);
         ASSERT_EQ(rows(form), 1);
         EXPECT_EQ(row(form, 1)[3], QString::fromUtf8(kind.Name));

@@ -36,6 +36,14 @@ void untickAll(const std::vector<QCheckBox*>& boxes) {
         box->setChecked(false);
 }
 
+QCheckBox* checkBoxCaptioned(const QWidget* group, const char* caption) {
+    for (QCheckBox* box : group->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+        if (box->text() == QString::fromUtf8(caption))
+            return box;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // GoogleTest's filter patterns: '*' any run of characters, '?' any one.

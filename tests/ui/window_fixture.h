@@ -104,6 +104,8 @@ bool samePixels(const QPixmap& a, const QPixmap& b);
 QStringList row(const TMainForm& form, int k); // the cells of results row k
 int rows(const TMainForm& form);               // the results' hits
 void untickAll(const std::vector<QCheckBox*>& boxes);
+// The check box among the group's children that shows the caption, as the user finds it.
+QCheckBox* checkBoxCaptioned(const QWidget* group, const char* caption);
 
 // The form's boxes of one of its lists (RaceBoxes, TypeBoxes, ...), in the list's order.
 template <typename Box, std::size_t N>
