@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QMap>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -326,24 +326,13 @@ QImage greyed(const QImage& image) {
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes) {
-    const QString tmp = path + QStringLiteral(".tmp");
-    QFile file(tmp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ArtError(local(tmp) + ": cannot write: " + local(file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
-        throw ArtError(local(tmp) + ": cannot write: " + local(why));
-    }
-    file.close();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(),
-                            QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        QFile::remove(tmp);
-        throw ArtError(local(path) + ": cannot replace: " + ec.message());
-    }
+    // QSaveFile writes a temporary beside the file and renames it only on commit; a failure
+    // or an early end removes the temporary.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ArtError(local(path) + ": cannot write: " + local(file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw ArtError(local(path) + ": cannot write: " + local(file.errorString()));
 }
 
 void savePng(const QImage& image, const QString& path) {

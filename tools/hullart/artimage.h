@@ -47,6 +47,7 @@ QList<QPoint> starsNearShip(const QString& path, int size, int minDistance);
 // both over the pixels of either (0 to 1). The ship is as for starsNearShip.
 double shipOverlap(const QString& a, const QString& b, int size);
 
-// Writes through OUT.tmp and renames, so a failed run never leaves a partial file.
+// Writes through a temporary beside the file and renames it, so a failed run never leaves a
+// partial file.
 void writeAtomically(const QString& path, const QByteArray& bytes);
 void savePng(const QImage& image, const QString& path);
