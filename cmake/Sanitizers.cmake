@@ -1,5 +1,5 @@
-# Sanitizer and fuzzing builds. Included from the top level right after project(), so the flags
-# reach every target; a second include is harmless.
+# Sanitizer and fuzzing builds (scripts/sanitize.sh, scripts/fuzz.sh). Included once, from the
+# top level right after project(), so the flags reach every target.
 include_guard(GLOBAL)
 
 option(HULLREF_SANITIZE "Build everything with AddressSanitizer, LeakSanitizer and UBSan" OFF)

@@ -25,7 +25,7 @@ elif [ -n "${1:-}" ]; then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_PROJECT_INCLUDE="$root/cmake/Sanitizers.cmake" -DHULLREF_FUZZ=ON \
+    -DHULLREF_FUZZ=ON \
     -DHULLREF_BUILD_UI=OFF -DHULLREF_BUILD_BENCH=OFF
 targets=()
 while IFS=$'\t' read -r name _; do
@@ -41,9 +41,8 @@ for source in tests/fuzz/fuzz_*.cpp; do
 done
 cmake --build "$build" --target "${targets[@]}"
 
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+# shellcheck source=scripts/sanitizer-env.sh
+source scripts/sanitizer-env.sh
 
 # Sums a final statistic over the logs given, or takes its maximum with "max".
 final_stat() {

@@ -24,6 +24,7 @@ set(HULLREF_UI_TEST_SOURCES
     ui/results_page_test.cpp
     ui/search_page_test.cpp
     ui/window_test.cpp)
+set(HULLREF_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 foreach(list HULLREF_TEST_SUPPORT_SOURCES HULLREF_CATALOGUE_TEST_SOURCES HULLREF_UI_TEST_SOURCES)
     list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()
@@ -38,3 +39,62 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HULLREF_ABOUT_A
 file(READ ${HULLREF_ABOUT_ART} HULLREF_ABOUT_SVG)
 string(REGEX MATCH "<desc>([^<]*)</desc>" HULLREF_ABOUT_DESC "${HULLREF_ABOUT_SVG}")
 set(HULLREF_UI_TEST_DEFINITIONS "ABOUT_ART_DESCRIPTION=\"${CMAKE_MATCH_1}\"")
+
+# hullref_test_program(<name> [WINDOW] [NO_CATALOGUE] [NO_TESTS] SOURCES ... LIBRARIES ...
+#                      [DEFINITIONS ...])
+# One declaration for both builds. A WINDOW program is a Qt executable. On Linux ctest finds its
+# tests, each alone and all shuffled in one process, a window's offscreen; the Windows build's
+# run under Wine from scripts/windows.sh, a window's with the offscreen platform linked in, since
+# a static Qt carries only the plugins asked for. The program carries the shipped catalogue
+# unless NO_CATALOGUE.
+function(hullref_test_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW;NO_CATALOGUE;NO_TESTS" ""
+                          "SOURCES;LIBRARIES;DEFINITIONS")
+    if(arg_WINDOW)
+        qt_add_executable(${name} ${arg_SOURCES})
+    else()
+        add_executable(${name} ${arg_SOURCES})
+    endif()
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+    if(arg_DEFINITIONS)
+        target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+    endif()
+    if(NOT arg_NO_CATALOGUE)
+        hullref_attach_catalogue(${name})
+    endif()
+    if(arg_NO_TESTS)
+        return()
+    endif()
+    if(WIN32 AND CMAKE_CROSSCOMPILING)
+        if(arg_WINDOW)
+            qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+        endif()
+        return()
+    endif()
+    set(offscreen "")
+    if(arg_WINDOW)
+        set(offscreen PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${offscreen})
+    # The seed is printed first, so that no test passes only after, or without, another.
+    add_test(NAME ${name}.ShuffledInOneProcess COMMAND ${name} --gtest_shuffle --gtest_repeat=2)
+    if(arg_WINDOW)
+        set_tests_properties(${name}.ShuffledInOneProcess ${offscreen})
+    endif()
+endfunction()
+
+# The test programs both builds make.
+macro(hullref_shared_test_programs)
+    add_library(testsupport STATIC ${HULLREF_TEST_SUPPORT_SOURCES})
+    target_link_libraries(testsupport PUBLIC hullcatalogue)
+    hullref_test_program(catalogue_tests SOURCES ${HULLREF_CATALOGUE_TEST_SOURCES}
+                         LIBRARIES testsupport GTest::gtest_main)
+    if(HULLREF_BUILD_UI)
+        hullref_test_program(ui_tests WINDOW SOURCES ${HULLREF_UI_TEST_SOURCES}
+                             LIBRARIES hullui testsupport Qt6::Test GTest::gtest
+                             DEFINITIONS ${HULLREF_UI_TEST_DEFINITIONS})
+        hullref_test_program(ui_screenshots WINDOW NO_TESTS
+                             SOURCES ${HULLREF_TESTS_DIR}/ui/screenshots.cpp
+                             LIBRARIES hullui Qt6::Test)
+    endif()
+endmacro()
