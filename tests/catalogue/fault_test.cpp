@@ -3,6 +3,7 @@
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/catalogue_checks.h"
 #include "tests/support/child_process.h"
 #include "tests/support/expected_texts.h"
 
@@ -115,30 +116,12 @@ struct TLayout {
     }
 };
 
-bool sameHull(const THullCharacteristics& a, const THullCharacteristics& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 testing::AssertionResult sameCatalogue(const THullCatalogue& actual,
                                        const THullCatalogue& expected) {
-    for (int race = 0; race < RaceCount; ++race)
-        for (int type = 0; type < ShipTypeCount; ++type)
-            if (!sameHull(actual.BaseHulls[race][type], expected.BaseHulls[race][type]))
-                return testing::AssertionFailure()
-                       << "base hull [" << race << "][" << type << "] differs";
-    if (actual.SeriesHulls.size() != expected.SeriesHulls.size())
-        return testing::AssertionFailure() << actual.SeriesHulls.size() << " series records, "
-                                           << expected.SeriesHulls.size() << " expected";
-    for (std::size_t i = 0; i < actual.SeriesHulls.size(); ++i)
-        if (!sameHull(actual.SeriesHulls[i], expected.SeriesHulls[i]))
-            return testing::AssertionFailure() << "series record " << i << " differs";
-    if (actual.SeriesNames != expected.SeriesNames)
-        return testing::AssertionFailure() << actual.SeriesNames.size() << " names, "
-                                           << expected.SeriesNames.size() << " expected";
-    if (actual.SeriesDescriptions != expected.SeriesDescriptions)
-        return testing::AssertionFailure() << actual.SeriesDescriptions.size() << " descriptions, "
-                                           << expected.SeriesDescriptions.size() << " expected";
-    return testing::AssertionSuccess();
+    const std::string difference = catalogueDifference(actual, expected);
+    if (difference.empty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << difference;
 }
 
 std::string outcomeOf(TBlockFile& file, THullCatalogue& catalogue) {

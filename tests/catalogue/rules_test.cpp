@@ -2,21 +2,13 @@
 #include "catalogue/hull_catalogue.h"
 #include "catalogue/hull_search.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/catalogue_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-THullCatalogue catalogueWith(const THullCharacteristics& base, const THullCharacteristics& series) {
-    THullCatalogue c;
-    c.BaseHulls[0][0] = base;
-    c.SeriesHulls.push_back(series);
-    c.SeriesNames.push_back("Серия");
-    c.SeriesDescriptions.push_back("Описание.");
-    return c;
-}
 
 THullCharacteristics hull(int raceMask, int typeMask, int weapons, int artifacts, int equipment) {
     THullCharacteristics h = TBlockFixture::series(raceMask, typeMask, 3);
@@ -41,8 +33,8 @@ class Slots : public testing::TestWithParam<TSlotCase> {};
 
 TEST_P(Slots, AreSummedWithoutWrapAndClamped) {
     const auto& p = GetParam();
-    const auto c = catalogueWith(hull(1, 1, p.BaseWeapons, p.BaseArtifacts, 1),
-                                 hull(1, 1, p.SeriesWeapons, p.SeriesArtifacts, 0));
+    const auto c = oneSeriesCatalogue(hull(1, 1, p.BaseWeapons, p.BaseArtifacts, 1),
+                                      hull(1, 1, p.SeriesWeapons, p.SeriesArtifacts, 0));
     TEffectiveHull out{};
     ASSERT_TRUE(c.ComputeEffectiveHull(0, 0, 0, out));
     EXPECT_EQ(out.Weapons, p.Weapons);
@@ -69,7 +61,7 @@ TEST(Rules, EquipmentOverrideAndSeriesFigures) {
         series.Price = 300;
         series.Time = 40;
         series.Rarity = 50;
-        const auto c = catalogueWith(hull(1, 1, 3, 1, k.Base), series);
+        const auto c = oneSeriesCatalogue(hull(1, 1, 3, 1, k.Base), series);
         TEffectiveHull out{};
         ASSERT_TRUE(c.ComputeEffectiveHull(0, 0, 0, out));
         for (int e = 0; e < EquipmentCount; ++e)
@@ -115,7 +107,7 @@ TEST_P(Equipment, EachKindIsItsOwnField) {
     const TEquipmentCase& p = GetParam();
     auto series = hull(1, 1, 0, 0, 0);
     series.*p.Series = 1;
-    const auto c = catalogueWith(hull(1, 1, 3, 1, -1), series);
+    const auto c = oneSeriesCatalogue(hull(1, 1, 3, 1, -1), series);
     TEffectiveHull out{};
     ASSERT_TRUE(c.ComputeEffectiveHull(0, 0, 0, out));
     for (const TEquipmentCase& other : EquipmentCases)
@@ -136,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Equipment, testing::ValuesIn(EquipmentCases),
 
 TEST(Rules, NotApplicableOrOutOfRangeLeavesOutputUntouched) {
     // Series 0 shares the ship type but no race; series 1 the race but no ship type.
-    THullCatalogue c = catalogueWith(hull(1, 1, 3, 1, 1), hull(2, 1, 0, 0, 0));
+    THullCatalogue c = oneSeriesCatalogue(hull(1, 1, 3, 1, 1), hull(2, 1, 0, 0, 0));
     c.SeriesHulls.push_back(hull(1, 2, 0, 0, 0));
     c.SeriesNames.push_back("Вторая");
     c.SeriesDescriptions.push_back("Описание.");

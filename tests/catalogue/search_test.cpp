@@ -1,18 +1,16 @@
 #include "catalogue/hull_search.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/catalogue_checks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(Search, ZeroEquipmentMeetsARequirementAndNegativeFails) {
-    THullCatalogue c;
-    c.BaseHulls[0][0] = TBlockFixture::base(0, 0);
-    c.BaseHulls[0][0].Radar = 0;
-    c.BaseHulls[0][0].Scanner = -1;
-    c.SeriesHulls = {TBlockFixture::series(1, 1)};
-    c.SeriesNames = {"A"};
-    c.SeriesDescriptions = {"a."};
+    THullCharacteristics base = TBlockFixture::base(0, 0);
+    base.Radar = 0;
+    base.Scanner = -1;
+    const THullCatalogue c = oneSeriesCatalogue(base, TBlockFixture::series(1, 1));
 
     TSearchCriteria criteria;
     criteria.Races = {0};
@@ -24,11 +22,8 @@ TEST(Search, ZeroEquipmentMeetsARequirementAndNegativeFails) {
 }
 
 TEST(Search, MinimumsCompareSigned) {
-    THullCatalogue c;
-    c.BaseHulls[0][0] = TBlockFixture::base(0, 0, 3, 0);
-    c.SeriesHulls = {TBlockFixture::series(1, 1)};
-    c.SeriesNames = {"A"};
-    c.SeriesDescriptions = {"a."};
+    const THullCatalogue c =
+        oneSeriesCatalogue(TBlockFixture::base(0, 0, 3, 0), TBlockFixture::series(1, 1));
     TSearchCriteria criteria;
     criteria.Races = {0};
     criteria.ShipTypes = {0};

@@ -3,6 +3,7 @@
 // outcomes, the same for both.
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
+#include "tests/support/catalogue_checks.h"
 #include "tests/support/expected_texts.h"
 
 #include <cerrno>
@@ -110,10 +111,6 @@ private:
     std::string m_path;
 };
 
-bool sameHull(const THullCharacteristics& a, const THullCharacteristics& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 bool isEmpty(const THullCatalogue& c) {
     const THullCatalogue empty;
     return std::memcmp(&c.BaseHulls, &empty.BaseHulls, sizeof c.BaseHulls) == 0 &&
@@ -127,17 +124,6 @@ std::size_t textBytes(const THullCatalogue& c) {
     for (const auto& t : c.SeriesDescriptions)
         total += t.size();
     return total;
-}
-
-bool sameCatalogue(const THullCatalogue& a, const THullCatalogue& b) {
-    if (std::memcmp(&a.BaseHulls, &b.BaseHulls, sizeof a.BaseHulls) != 0 ||
-        a.SeriesHulls.size() != b.SeriesHulls.size() || a.SeriesNames != b.SeriesNames ||
-        a.SeriesDescriptions != b.SeriesDescriptions)
-        return false;
-    for (std::size_t i = 0; i < a.SeriesHulls.size(); ++i)
-        if (!sameHull(a.SeriesHulls[i], b.SeriesHulls[i]))
-            return false;
-    return true;
 }
 
 // The load the format's rules give, worked out on the bytes directly: the outcome's text and
@@ -283,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string outcome = checkedLoad(memory, bytes, catalogue, loaded);
     require(memory.closes() == 1, "the file was not closed exactly once");
     require(outcome == expected.Outcome, "the outcome differs from the format's rules");
-    require(sameCatalogue(catalogue, expected.Catalogue),
+    require(catalogueDifference(catalogue, expected.Catalogue).empty(),
             "the catalogue differs from what the format's rules leave");
 
     // The real reader, with its buffer now as large as it is in the program and now a few
@@ -300,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(e.what()); // opening the file failed
     }
     require(fileOutcome == expected.Outcome, "the real reader's outcome differs");
-    require(sameCatalogue(fromFile, expected.Catalogue),
+    require(catalogueDifference(fromFile, expected.Catalogue).empty(),
             "the real reader's catalogue differs from what the format's rules leave");
 
     THullBlockContent decoded;
