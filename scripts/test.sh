@@ -76,7 +76,7 @@ if command -v git >/dev/null && [ "$(git rev-parse --show-toplevel 2>/dev/null)"
     tarball=$(tail -n1 "$copy/src/build/ctest-summary.txt")
     tarball=${tarball#ctest: }
 else
-    tarball="skipped: no git checkout here to take a copy of"
+    tarball="skipped: no git checkout here (or no git) to take a copy from"
 fi
 
 bash scripts/sanitize.sh build-asan

@@ -51,8 +51,8 @@ private:
 
 // The error box for an exception that escaped, with any application object.
 void showEscapedException(const std::exception_ptr& error);
-// The end request, with any application object: TApplication::Terminate, or else Qt's exit once
-// its event loop runs.
+// The end request, with any application object: TApplication::Terminate, or else Qt's exit,
+// queued for the event loop.
 void requestEnd(int exitCode);
 
 // Runs one handler, showing what escapes it in the application's error box.
