@@ -1,6 +1,6 @@
 // hullart: renders the program's SVG art into the PNG and ICO files it ships as resources.
-#include "tools/hullart/artimage.h"
-#include "tools/hullart/icofile.h"
+#include "tools/hullart/art_image.h"
+#include "tools/hullart/ico_file.h"
 #include "ui/captions.h"
 
 #include <QGuiApplication>
@@ -36,8 +36,8 @@ int parseNumber(const QString& text, const char* what, int max) {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 1 || n > max)
-        throw ArtError("bad " + std::string(what) + " '" + text.toStdString() + "': expected 1.." +
-                       std::to_string(max));
+        throw TArtError("bad " + std::string(what) + " '" + text.toStdString() + "': expected 1.." +
+                        std::to_string(max));
     return n;
 }
 
@@ -84,7 +84,7 @@ void run(const QStringList& args) {
     const QString& command = args[1];
     if (command == u"ico" && (args.size() == 4 || args.size() == 5)) {
         const QString& small = args.size() == 5 ? args[4] : args[2];
-        QList<IcoImage> images;
+        QList<TIcoImage> images;
         for (int bits : {8, 32})
             for (int size : {16, 32, 48})
                 images.append({renderSvg(size == 16 ? small : args[2], size), bits});
@@ -99,7 +99,7 @@ void run(const QStringList& args) {
             std::fprintf(stderr, "%s: star pixel (%d, %d) within %d px of the ship at %d px\n",
                          local(args[2]).c_str(), p.x(), p.y(), gap, size);
         if (!close.isEmpty())
-            throw ArtError(local(args[2]) + ": stars too close to the ship");
+            throw TArtError(local(args[2]) + ": stars too close to the ship");
         return;
     }
     if (command == u"overlap" && args.size() == 5) {
@@ -118,7 +118,7 @@ void run(const QStringList& args) {
         return;
     }
     if (args.size() != 5)
-        throw ArtError("wrong number of arguments for '" + local(command) + "'");
+        throw TArtError("wrong number of arguments for '" + local(command) + "'");
 
     const QString& in = args[2];
     const QString& out = args[3];
@@ -129,26 +129,26 @@ void run(const QStringList& args) {
         const QImage image = renderSvg(in, size);
         const QPoint at = firstTranslucentPixel(image);
         if (at.x() >= 0)
-            throw ArtError(local(in) + ": pixel (" + std::to_string(at.x()) + ", " +
-                           std::to_string(at.y()) + ") is not opaque at " + std::to_string(size) +
-                           " px");
+            throw TArtError(local(in) + ": pixel (" + std::to_string(at.x()) + ", " +
+                            std::to_string(at.y()) + ") is not opaque at " + std::to_string(size) +
+                            " px");
         savePng(image, out);
     } else if (command == u"indexed") {
         const QImage image = renderSvg(in, size);
         // The picture is drawn by its alpha, so its edges blend with any page colour; the page
         // shows through at the bottom-left corner as through all the background.
         if (qAlpha(image.pixel(0, size - 1)) != 0)
-            throw ArtError(local(in) + ": bottom-left pixel is not transparent");
+            throw TArtError(local(in) + ": bottom-left pixel is not transparent");
         const QRgb clear = qRgba(0, 0, 0, 0);
         const QImage indexed = toIndexed(
-            image, buildPalette(image, 256, {clear}, PaletteAlpha::Kept), PaletteAlpha::Kept);
+            image, buildPalette(image, 256, {clear}, TPaletteAlpha::Kept), TPaletteAlpha::Kept);
         if (indexed.pixel(0, size - 1) != clear)
-            throw ArtError(local(in) + ": bottom-left pixel lost its transparency");
+            throw TArtError(local(in) + ": bottom-left pixel lost its transparency");
         savePng(indexed, out);
     } else if (command == u"grey") {
         savePng(greyed(renderSvg(in, size)), out);
     } else {
-        throw ArtError("unknown command '" + local(command) + "'");
+        throw TArtError("unknown command '" + local(command) + "'");
     }
 }
 
@@ -172,7 +172,7 @@ int main(int argc, char* argv[]) {
             // The art uses no SVG text, which would need fonts.
             run(args);
         }
-    } catch (const ArtError& e) {
+    } catch (const TArtError& e) {
         std::fprintf(stderr, "hullart: %s\n", e.what());
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "tools/hullart/artimage.h"
+#include "tools/hullart/art_image.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -77,7 +77,7 @@ namespace {
 
 QImage render(QSvgRenderer& renderer, const std::string& name, int size, QColor background) {
     if (!renderer.isValid())
-        throw ArtError(name + ": not a valid SVG picture");
+        throw TArtError(name + ": not a valid SVG picture");
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QPainter painter(&image);
@@ -91,7 +91,7 @@ QImage render(QSvgRenderer& renderer, const std::string& name, int size, QColor 
 QByteArray readSvg(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ArtError(local(path) + ": cannot read: " + local(file.errorString()));
+        throw TArtError(local(path) + ": cannot read: " + local(file.errorString()));
     return file.readAll();
 }
 
@@ -101,8 +101,8 @@ QByteArray without(QByteArray svg, const QString& name, std::initializer_list<co
         const QByteArray attribute = QByteArray("id=\"") + id + '"';
         const qsizetype at = svg.indexOf(attribute);
         if (at < 0 || svg.indexOf(attribute, at + 1) >= 0)
-            throw ArtError(local(name) + ": needs exactly one element with " +
-                           attribute.toStdString());
+            throw TArtError(local(name) + ": needs exactly one element with " +
+                            attribute.toStdString());
         svg.insert(at + attribute.size(), " display=\"none\"");
     }
     return svg;
@@ -126,7 +126,7 @@ QList<QPoint> differing(const QImage& a, const QImage& b) {
 
 QImage renderSvg(const QString& path, int size, QColor background) {
     if (!QFileInfo::exists(path))
-        throw ArtError(local(path) + ": no such file");
+        throw TArtError(local(path) + ": no such file");
     QSvgRenderer renderer(path);
     return render(renderer, local(path), size, background);
 }
@@ -149,7 +149,7 @@ StarsAndShip starsAndShip(const QString& path, int size) {
     StarsAndShip groups{differing(renderSvgData(without(svg, path, {"ship"}), path, size), bare),
                         differing(renderSvgData(without(svg, path, {"stars"}), path, size), bare)};
     if (groups.stars.isEmpty() || groups.ship.isEmpty())
-        throw ArtError(local(path) + ": the stars or the ship draw nothing");
+        throw TArtError(local(path) + ": the stars or the ship draw nothing");
     return groups;
 }
 
@@ -200,9 +200,9 @@ QPoint firstTranslucentPixel(const QImage& image) {
 }
 
 QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned,
-                         PaletteAlpha alpha) {
+                         TPaletteAlpha alpha) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb opaque = alpha == PaletteAlpha::Kept ? 0 : 0xff000000u;
+    const QRgb opaque = alpha == TPaletteAlpha::Kept ? 0 : 0xff000000u;
     // Ordered, so that the palette and so the file are the same on every run: a QHash's order
     // changes with its per-process seed.
     QMap<QRgb, int> histogram;
@@ -210,7 +210,7 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x) {
             const bool counts =
-                alpha == PaletteAlpha::Kept ? qAlpha(line[x]) > 0 : qAlpha(line[x]) >= 128;
+                alpha == TPaletteAlpha::Kept ? qAlpha(line[x]) > 0 : qAlpha(line[x]) >= 128;
             if (counts && !pinned.contains(line[x] | opaque))
                 ++histogram[line[x] | opaque];
         }
@@ -281,8 +281,8 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
     return palette;
 }
 
-QImage toIndexed(const QImage& image, const QList<QRgb>& palette, PaletteAlpha alpha) {
-    const QRgb opaque = alpha == PaletteAlpha::Kept ? 0 : 0xff000000u;
+QImage toIndexed(const QImage& image, const QList<QRgb>& palette, TPaletteAlpha alpha) {
+    const QRgb opaque = alpha == TPaletteAlpha::Kept ? 0 : 0xff000000u;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QImage out(argb.size(), QImage::Format_Indexed8);
     out.setColorTable(palette);
@@ -330,9 +330,9 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
     // or an early end removes the temporary.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ArtError(local(path) + ": cannot write: " + local(file.errorString()));
+        throw TArtError(local(path) + ": cannot write: " + local(file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ArtError(local(path) + ": cannot write: " + local(file.errorString()));
+        throw TArtError(local(path) + ": cannot write: " + local(file.errorString()));
 }
 
 void savePng(const QImage& image, const QString& path) {
@@ -340,6 +340,6 @@ void savePng(const QImage& image, const QString& path) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        throw ArtError(local(path) + ": cannot encode PNG");
+        throw TArtError(local(path) + ": cannot encode PNG");
     writeAtomically(path, bytes);
 }

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-class ArtError : public std::runtime_error {
+class TArtError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -23,17 +23,17 @@ QImage renderSvgData(const QByteArray& svg, const QString& name, int size,
 QPoint firstTranslucentPixel(const QImage& image);
 
 // Whether a palette carries alpha (for a PNG) or is opaque (for a BMP, whose mask is separate).
-enum class PaletteAlpha { Dropped, Kept };
+enum class TPaletteAlpha { Dropped, Kept };
 
 // Median-cut palette of at most maxColours entries taken from the pixels that show (alpha of at
 // least 128 when alpha is dropped, above 0 when kept), with every colour in pinned kept exact
 // (they come first in the table).
 QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>& pinned = {},
-                         PaletteAlpha alpha = PaletteAlpha::Dropped);
+                         TPaletteAlpha alpha = TPaletteAlpha::Dropped);
 
 // Maps every pixel to its nearest palette entry, no dithering: the art is flat enough.
 QImage toIndexed(const QImage& image, const QList<QRgb>& palette,
-                 PaletteAlpha alpha = PaletteAlpha::Dropped);
+                 TPaletteAlpha alpha = TPaletteAlpha::Dropped);
 
 // A desaturated, faded copy for the disabled look; alpha is kept.
 QImage greyed(const QImage& image);

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QList>
 
-struct IcoImage {
+struct TIcoImage {
     QImage image; // ARGB32, at most 256 x 256
     int bitCount; // 8 or 32
 };
 
-QByteArray encodeIco(const QList<IcoImage>& images);
+QByteArray encodeIco(const QList<TIcoImage>& images);

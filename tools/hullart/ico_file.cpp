@@ -1,6 +1,6 @@
-#include "tools/hullart/icofile.h"
+#include "tools/hullart/ico_file.h"
 
-#include "tools/hullart/artimage.h"
+#include "tools/hullart/art_image.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int rowBytes(int width, int bits) {
     return ((width * bits + 31) / 32) * 4;
 }
 
-QByteArray encodeDib(const IcoImage& entry) {
+QByteArray encodeDib(const TIcoImage& entry) {
     const QImage argb = entry.image.convertToFormat(QImage::Format_ARGB32);
     const int w = argb.width(), h = argb.height();
     const int bits = entry.bitCount;
@@ -87,11 +87,11 @@ QByteArray encodeDib(const IcoImage& entry) {
 
 } // namespace
 
-QByteArray encodeIco(const QList<IcoImage>& images) {
+QByteArray encodeIco(const QList<TIcoImage>& images) {
     QList<QByteArray> dibs;
-    for (const IcoImage& entry : images) {
+    for (const TIcoImage& entry : images) {
         if (entry.image.width() > 256 || entry.image.height() > 256)
-            throw ArtError("icon images are limited to 256 x 256");
+            throw TArtError("icon images are limited to 256 x 256");
         dibs.append(encodeDib(entry));
     }
 
