@@ -179,10 +179,19 @@ shots="$root/$out/screenshots/$prefix"
 rm -rf "$shots"
 mkdir -p "$shots"
 
-# Waits for a top-level window of this name and prints its id.
-window() {
-    timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
+# A shown top-level window of this name, its id. The application's own window, which carries the
+# taskbar button and bears the title too, is mapped at 1 by 1 pixels and never taken.
+sized() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$"); do
+        xdotool getwindowgeometry --shell "$id" | grep -q '^WIDTH=1$' && continue
+        echo "$id"
+        return 0
+    done
+    return 1
 }
+# Waits for such a window and prints its id.
+window() { wait_for 60 sized "$1"; }
 
 # Every wait below is for a state the script can see (a window mapped, painted or changed, the
 # input focus, a file written, the clipboard's text, a process ended): the command given is
@@ -241,6 +250,8 @@ regain() {
     xdotool mousemove --window "$1" 100 150 click 1
     wait_for 10 focused "$1"
 }
+# The titles of a program's taskbar buttons, by the shell's rule, one a line.
+buttons() { run 60 "$tests/taskbar_probe.exe" buttons "$1" | tr -d '\r'; }
 
 # It starts and paints; the links reach the shell with their addresses.
 rm -f "$addresses"
@@ -250,6 +261,13 @@ id=$(window "$caption") || fail "the window did not appear"
 wait_for 30 painted "$id" "$shots/window.png" ||
     fail "the window shows $(colours "$shots/window.png") colours: not painted"
 echo "the window appeared and painted ($(colours "$shots/window.png") colours)"
+# One taskbar button, the application's; the title bar's minimise button and the taskbar button
+# minimise and restore the window.
+listed=$(buttons hullref.exe)
+[ "$listed" = "$title" ] || fail "the taskbar lists:"$'\n'"$listed"
+run 60 "$tests/taskbar_probe.exe" minimize "$caption" | tr -d '\r' ||
+    fail "minimising and restoring went wrong"
+echo "the taskbar lists \"$title\""
 # To the About page, then each link by the keyboard.
 wait_for 30 focused "$id" || fail "the window never took the input focus"
 before=$(picture "$id")
@@ -277,6 +295,8 @@ run 120 "$work/damaged.exe" &
 program=$!
 id=$(window Error) || fail "the damaged copy showed no box"
 shot "$id" "$shots/damaged.png"
+listed=$(buttons damaged.exe)
+[ "$listed" = "$title" ] || fail "beside the damaged copy's box the taskbar lists:"$'\n'"$listed"
 expected=$(printf '%s\n' --------------------------- Error --------------------------- \
     "Файл повреждён" --------------------------- "&Abort   " ---------------------------)
 box_copies "$id" "$expected" || fail "the damaged copy's box reads:"$'\n'"$(clipboard)"

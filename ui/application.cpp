@@ -2,6 +2,9 @@
 
 #include "ui/desktop.h"
 #include "ui/window_style.h"
+#ifdef _WIN32
+#include "ui/taskbar_owner.h"
+#endif
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -88,11 +91,15 @@ TApplication::TApplication(int& argc, char** argv)
     setStyle(new TWindowStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 #else
     setStyle(new TNativeStyle);
+    m_taskbarOwner = std::make_unique<TTaskbarOwner>(Title);
+    installNativeEventFilter(m_taskbarOwner.get());
 #endif
     // A missing file leaves Qt's texts in English; the program runs on all the same.
     if (m_qtTranslator.load(qtTranslationsFile()))
         installTranslator(&m_qtTranslator);
 }
+
+TApplication::~TApplication() = default;
 
 TApplication* TApplication::instance() {
     return dynamic_cast<TApplication*>(QCoreApplication::instance());

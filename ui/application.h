@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QString>
 #include <QTranslator>
+#include <memory>
+
+class TTaskbarOwner;
 
 // Constructed before the application object: a program that cannot open its display says so
 // and exits with status 1, instead of Qt's abort with advice to reinstall. The platform stays
@@ -16,10 +19,12 @@ protected:
 // The application object: its title captions the error box, and every exception that escapes
 // an event handler ends that handler and is shown here, since Qt lets none cross its event loop.
 // The window needs none of it: under another QApplication (a test's QTEST_MAIN) the box takes
-// Qt's application display name as caption and an end request quits Qt's event loop.
+// Qt's application display name as caption and an end request quits Qt's event loop. On Windows
+// its hidden window owns the program's windows, so that the taskbar button reads the title.
 class TApplication : private TDisplayCheck, public QApplication {
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
 
     static TApplication* instance();
 
@@ -47,6 +52,9 @@ private:
     bool m_terminated = false;
     int m_terminateCode = 0;
     bool m_running = false;
+#ifdef _WIN32
+    std::unique_ptr<TTaskbarOwner> m_taskbarOwner;
+#endif
 };
 
 // The error box for an exception that escaped, with any application object.
