@@ -21,6 +21,10 @@
 #include "ui/about_page.h"
 #include "ui/results_model.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 QString field(const QLineEdit* e) {
@@ -104,6 +108,15 @@ TEST_F(WindowTest, WindowFaceIsInstalledAndTheApplicationsFontStays) {
     }
     EXPECT_TRUE(missing.isEmpty()) << "drawn by another face: " << missing.toStdString();
 }
+
+#ifdef _WIN32
+// Qt makes the program aware of each monitor's density as it starts, as the program's manifest
+// declares (version 2 of that awareness, where Windows has it: Wine's is the first).
+TEST_F(WindowTest, QtMakesTheProgramAwareOfEachMonitorsDensity) {
+    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()),
+              DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+#endif
 
 TEST_F(WindowTest, WindowHasAFixedSizeAndNoMaximize) {
     TMainForm& form = open();

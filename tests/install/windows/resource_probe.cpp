@@ -68,6 +68,31 @@ int wmain(int argc, wchar_t** argv) {
                std::wstring(static_cast<const wchar_t*>(value)) == version,
            "the string table's FileVersion is not the one given");
 
+    // The oldest Windows the header names: 10.0, for the system and for the subsystem.
+    const HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::vector<char> head(4096);
+    DWORD got = 0;
+    const bool read = file != INVALID_HANDLE_VALUE &&
+                      ::ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(head.data());
+    if (read && got >= sizeof(IMAGE_DOS_HEADER) && dos->e_magic == IMAGE_DOS_SIGNATURE &&
+        dos->e_lfanew > 0 &&
+        static_cast<DWORD>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64) <= got) {
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(head.data() + dos->e_lfanew);
+        const IMAGE_OPTIONAL_HEADER64& optional = nt->OptionalHeader;
+        expect(optional.MajorOperatingSystemVersion == 10 &&
+                   optional.MinorOperatingSystemVersion == 0,
+               "the header's operating system version is not 10.0");
+        expect(optional.MajorSubsystemVersion == 10 && optional.MinorSubsystemVersion == 0,
+               "the header's subsystem version is not 10.0");
+        expect(optional.Subsystem == IMAGE_SUBSYSTEM_WINDOWS_GUI, "not a program with windows");
+    } else {
+        expect(false, "no PE header");
+    }
+
     // Loaded as an image so that its icons load as they would from the running program.
     const HMODULE self = ::LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!self) {
@@ -85,9 +110,14 @@ int wmain(int argc, wchar_t** argv) {
                                    : std::string();
     expect(xml.find("Microsoft.Windows.Common-Controls") != std::string::npos,
            "the manifest does not ask for the common controls");
+    expect(xml.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>") !=
+               std::string::npos,
+           "the manifest does not name Windows 10 and 11");
+    expect(xml.find(">PerMonitorV2</dpiAwareness>") != std::string::npos,
+           "the manifest does not declare per-monitor DPI awareness, version 2, as Qt sets it");
 
     ::FreeLibrary(self);
     if (faults == 0)
-        std::puts("resource_probe: version record, MAINICON and manifest load");
+        std::puts("resource_probe: version record, MAINICON, manifest and Windows 10 header");
     return faults ? 1 : 0;
 }
