@@ -2,6 +2,7 @@
 #include "tests/support/block_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #endif
 
 namespace {
+
+using support::PrintTo;
 
 // "Loaded", "Damaged" or the error's text.
 std::string outcomeOf(const std::filesystem::path& path, THullCatalogue& catalogue) {
@@ -39,10 +42,6 @@ struct TBadBlock {
     std::function<void(TBlockFixture&)> Damage;
     std::string Outcome;
 };
-
-void PrintTo(const TBadBlock& b, std::ostream* os) {
-    *os << b.Name;
-}
 
 class BadBlock : public testing::TestWithParam<TBadBlock> {};
 
@@ -96,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TrailerEqualsFileSize",
             [](TBlockFixture& f) { f.Trailer = static_cast<long long>(f.fileBytes().size()); },
             "Damaged"}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 TEST(Reader, LoadsEveryRecordInPlace) {
     TTempDir dir;

@@ -1,8 +1,11 @@
 #include "catalogue/cp1251.h"
+#include "tests/support/named_case.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using support::PrintTo;
 
 TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
     std::string all;
@@ -24,10 +27,6 @@ struct TRefused {
     std::size_t Offset;
     bool Malformed;
 };
-
-void PrintTo(const TRefused& r, std::ostream* os) {
-    *os << r.Name;
-}
 
 class Cp1251Refuses : public testing::TestWithParam<TRefused> {};
 
@@ -53,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TRefused{"BeyondU10FFFF", "\xF4\x90\x80\x80", 0, true},
                     TRefused{"FiveByteLead", "\xF8\x88\x80\x80\x80", 0, true},
                     TRefused{"ByteFF", "ab\xFF", 2, true}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 TEST(Cp1251, FoldsLatinAndCyrillicCase) {
     EXPECT_TRUE(cp1251::equalsIgnoreCase(*cp1251::fromUtf8("ЁЖИК Ґ Ї Є Ў AbZ"),

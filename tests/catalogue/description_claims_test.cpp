@@ -6,6 +6,7 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/hull_catalogue.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using support::PrintTo;
 
 enum class TFeature { Radar, Scanner, Droid, Tractor, Shield, Afterburn, Weapons, Artifacts };
 
@@ -137,10 +140,6 @@ struct TClaimCase {
     const char* Description;
     std::vector<std::string> FalseNamings;
 };
-
-void PrintTo(const TClaimCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class Claims : public testing::TestWithParam<TClaimCase> {};
 

@@ -6,6 +6,7 @@
 #include "tests/support/catalogue_checks.h"
 #include "tests/support/child_process.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 namespace {
+
+using support::PrintTo;
 
 const std::filesystem::path ShippedBlock = HULLREF_BLOCK_FILE;
 
@@ -230,10 +233,6 @@ struct TFault {
     std::string Text;
 };
 
-void PrintTo(const TFault& f, std::ostream* os) {
-    *os << f.Name;
-}
-
 class FaultLoop : public testing::TestWithParam<TFault> {};
 
 // The k-th operation of one kind fails, for every k until the load no longer reaches it.
@@ -272,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TFault{"PositionIoError", TOp::Position, EIO, "I/O error 5"},
                     TFault{"SizeBadDescriptor", TOp::Size, EBADF, "I/O error 9"},
                     TFault{"CloseIoError", TOp::Close, EIO, "I/O error 5"}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 TEST(FaultLoop, WhenClosingFailsTooTheFirstFailureIsReported) {
     const TLayout& layout = shippedLayout();
@@ -337,10 +336,6 @@ struct TInterrupt {
     int Closes;
 };
 
-void PrintTo(const TInterrupt& i, std::ostream* os) {
-    *os << i.Name;
-}
-
 class Interrupted : public testing::TestWithParam<TInterrupt> {};
 
 // A signal that interrupts a call is no failure: the load ends as if nothing had happened, and
@@ -373,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, Interrupted,
                                          TInterrupt{"EveryRead", 0, 3, 0},
                                          TInterrupt{"Close", 0, 0, 1},
                                          TInterrupt{"OpenReadsAndClose", 2, 2, 1}),
-                         [](const auto& info) { return info.param.Name; });
+                         support::CaseName);
 
 // The system calls under the real file, one read of them failing with an error of its own.
 class TFailingReadCalls final : public TFileCalls {
@@ -400,10 +395,6 @@ struct TReadFailure {
     int Error;
     const char* Text;
 };
-
-void PrintTo(const TReadFailure& f, std::ostream* os) {
-    *os << f.Name;
-}
 
 class FailingRead : public testing::TestWithParam<TReadFailure> {};
 
@@ -432,7 +423,7 @@ TEST_P(FailingRead, IsReportedWithTheSystemsErrorNumber) {
 INSTANTIATE_TEST_SUITE_P(Reader, FailingRead,
                          testing::Values(TReadFailure{"IoError", EIO, "I/O error 5"},
                                          TReadFailure{"IsAFolder", EISDIR, "I/O error 21"}),
-                         [](const auto& info) { return info.param.Name; });
+                         support::CaseName);
 
 // A folder in the program file's place opens for reading on Linux; its first read fails.
 TEST(FailingRead, AFolderForTheProgramFileIsAnIoError) {
@@ -503,10 +494,6 @@ struct TResize {
     std::function<std::int64_t(std::int64_t start, std::int64_t size)> NewSize;
 };
 
-void PrintTo(const TResize& r, std::ostream* os) {
-    *os << r.Name;
-}
-
 class SizeChange : public testing::TestWithParam<TResize> {};
 
 TEST_P(SizeChange, GivesASoundOutcome) {
@@ -554,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto, auto size) { return size + 32 * 1024 * 1024; }},
         TResize{"TruncatedOnceTheMagicIsRead", 2, [](auto start, auto) { return start + 100; }},
         TResize{"TruncatedAmidTheSeries", 200, [](auto start, auto) { return start + 1000; }}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // Bytes between the last record and the trailer are never read, so they claim no memory either:
 // a block with a gap of 3 GiB loads in an address space of 2.4 GiB.
@@ -606,10 +593,6 @@ struct TStart {
     bool ThroughLoader; // ld.so PROGRAM: /proc/self/exe is then the loader's file
     bool WithoutProc;
 };
-
-void PrintTo(const TStart& s, std::ostream* os) {
-    *os << s.Name;
-}
 
 std::string quoted(const std::string& word) {
     return "'" + word + "'";
@@ -674,6 +657,6 @@ INSTANTIATE_TEST_SUITE_P(Program, Started,
                                          TStart{"ThroughTheLoader", true, false},
                                          TStart{"WithoutProc", false, true},
                                          TStart{"ThroughTheLoaderWithoutProc", true, true}),
-                         [](const auto& info) { return info.param.Name; });
+                         support::CaseName);
 
 } // namespace

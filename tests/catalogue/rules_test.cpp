@@ -3,12 +3,15 @@
 #include "catalogue/hull_search.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/catalogue_checks.h"
+#include "tests/support/named_case.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
+
+using support::PrintTo;
 
 THullCharacteristics hull(int raceMask, int typeMask, int weapons, int artifacts, int equipment) {
     THullCharacteristics h = TBlockFixture::series(raceMask, typeMask, 3);
@@ -24,10 +27,6 @@ struct TSlotCase {
     int BaseWeapons, SeriesWeapons, Weapons;
     int BaseArtifacts, SeriesArtifacts, Artifacts;
 };
-
-void PrintTo(const TSlotCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class Slots : public testing::TestWithParam<TSlotCase> {};
 
@@ -49,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Slots,
                                          TSlotCase{"ArtifactsEightBecomesFour", 3, 4, 5, 4, 4, 4},
                                          TSlotCase{"NoWrapHigh", 100, 100, 5, 100, 100, 4},
                                          TSlotCase{"NoWrapLow", -100, -100, 1, -100, -100, 0}),
-                         [](const auto& info) { return info.param.Name; });
+                         support::CaseName);
 
 TEST(Rules, EquipmentOverrideAndSeriesFigures) {
     struct {
@@ -88,10 +87,6 @@ struct TEquipmentCase {
     TEquipment Kind;
 };
 
-void PrintTo(const TEquipmentCase& c, std::ostream* os) {
-    *os << c.Name;
-}
-
 const TEquipmentCase EquipmentCases[] = {
     {"Radar", &THullCharacteristics::Radar, &TEffectiveHull::Radar, TEquipment::Radar},
     {"Scanner", &THullCharacteristics::Scanner, &TEffectiveHull::Scanner, TEquipment::Scanner},
@@ -123,8 +118,7 @@ TEST_P(Equipment, EachKindIsItsOwnField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, Equipment, testing::ValuesIn(EquipmentCases),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Rules, Equipment, testing::ValuesIn(EquipmentCases), support::CaseName);
 
 TEST(Rules, NotApplicableOrOutOfRangeLeavesOutputUntouched) {
     // Series 0 shares the ship type but no race; series 1 the race but no ship type.

@@ -1,6 +1,7 @@
 #include "catalogue/cp1251.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/named_case.h"
 #include "tools/hullblock/source_tables.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 namespace {
+
+using support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -213,10 +216,6 @@ struct TBadBlock {
     std::string Message;
 };
 
-void PrintTo(const TBadBlock& b, std::ostream* os) {
-    *os << b.Name;
-}
-
 class AttachRefuses : public testing::TestWithParam<TBadBlock> {};
 
 TEST_P(AttachRefuses, AndLeavesTheExecutableAsItWas) {
@@ -255,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadBlock{"NameTakenTwice",
                   [](TBlockFixture& f) { f.addSeries("a", "Again.", TBlockFixture::series(1, 1)); },
                   "series 1 \"a\": the name is already taken (letter case ignored) by series 0"}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // A block made elsewhere may leave hulls without a series: attached, with a warning that names
 // them.
@@ -331,10 +330,6 @@ struct TBadSource {
     std::function<void(std::string& base, std::string& series)> Edit;
     std::string Message;
 };
-
-void PrintTo(const TBadSource& b, std::ostream* os) {
-    *os << b.Name;
-}
 
 class BadSource : public testing::TestWithParam<TBadSource> {};
 
@@ -464,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "series.tsv: no series applies to the base hull \"Гаальский\" \"Дипломат\" "
                    "(race 4, ship type 5); the information page would list no series for it "
                    "and no search would find it"}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // The files that a command would replace, and how each case sets them up.
 struct TTarget {
@@ -475,10 +470,6 @@ struct TTarget {
     std::string Message; // when refused
     std::function<void(const TTempDir&)> Check = [](const TTempDir&) {};
 };
-
-void PrintTo(const TTarget& t, std::ostream* os) {
-    *os << t.Name;
-}
 
 class AttachTarget : public testing::TestWithParam<TTarget> {};
 
@@ -599,7 +590,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(fs::is_symlink(d / "exe.tmp"));
                     EXPECT_FALSE(fs::is_symlink(d / "exe"));
                 }}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // In a folder that others may write too, another user's file is never taken over: neither
 // one they may not write nor one they may write but whose owner a replacement would change.
@@ -632,10 +623,6 @@ struct TLinkCase {
     bool LinkIsAFolder = false; // the link stands for a folder on the way, not for the file
     bool Attach = false;        // attach to the file it leads to, instead of a build
 };
-
-void PrintTo(const TLinkCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class LinkInASharedFolder : public testing::TestWithParam<TLinkCase> {};
 
@@ -688,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLinkCase{"TheFolderOwnersLink", 01777, 65534, 65534, true},
         TLinkCase{"AnotherUsersLinkInASharedFolderWithoutStickyBit", 0777, 0, 65534, true},
         TLinkCase{"AnotherUsersLinkInAStickyFolderOthersMayNotWrite", 01775, 0, 65534, true}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // A temporary has a name only for the moment before it is renamed into place; one that a run
 // killed in that moment left is removed by the next run into the same file, and nothing else.

@@ -2,6 +2,7 @@
 // focus follows a page switch, and every control tells assistive technology what it is.
 #include "tests/ui/window_fixture.h"
 
+#include "tests/support/named_case.h"
 #include "ui/about_page.h"
 #include "ui/results_model.h"
 
@@ -15,6 +16,8 @@
 #include <functional>
 
 namespace {
+
+using support::PrintTo;
 
 class Accessibility : public WindowTest {};
 
@@ -84,10 +87,6 @@ struct TPathCase {
     std::function<void(TMainForm&)> Go;
     TPage Lands; // where the path leads with the results page hidden
 };
-
-void PrintTo(const TPathCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class HiddenPage : public WindowTest, public testing::WithParamInterface<TPathCase> {};
 
@@ -225,10 +224,6 @@ struct TSwitchCase {
     TPage To;
     bool FocusOnTabRow; // the focus was on the tab row, not on the page left, and stays there
 };
-
-void PrintTo(const TSwitchCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class PageSwitch : public WindowTest, public testing::WithParamInterface<TSwitchCase> {};
 

@@ -2,6 +2,7 @@
 // boundary at the start, inside, at the end and past the end of a text, in the window's edit
 // fields and in its data labels alike. An offset at the end of a text once made the program loop
 // for ever.
+#include "tests/support/named_case.h"
 #include "ui/accessibility.h"
 #include "ui/controls.h"
 #include "ui/labeled_edit.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using support::PrintTo;
 
 // "text[start,end)", or "-" for a stretch outside the text.
 std::string shown(const QString& text, int start, int end) {
@@ -35,10 +38,6 @@ struct TBoundaryCase {
     QAccessible::TextBoundaryType Boundary;
     std::vector<TOffsetCase> Offsets;
 };
-
-void PrintTo(const TBoundaryCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 // Two sentences of three words: "Две фразы. " and "Вторая тут", 21 characters; 5 is inside
 // "фразы".

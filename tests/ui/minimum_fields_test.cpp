@@ -2,6 +2,7 @@
 // validated.
 #include "tests/ui/window_fixture.h"
 
+#include "tests/support/named_case.h"
 #include "ui/results_model.h"
 
 #include <QAccessible>
@@ -18,6 +19,8 @@
 
 namespace {
 
+using support::PrintTo;
+
 class MinimumFields : public WindowTest {};
 
 struct TFieldCase {
@@ -27,10 +30,6 @@ struct TFieldCase {
     const char* Shown;
     int Stored;
 };
-
-void PrintTo(const TFieldCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class MinimumField : public WindowTest, public testing::WithParamInterface<TFieldCase> {};
 
@@ -72,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TFieldCase{"ArtifactsNegative", false, "-1", "0", 0},
                     TFieldCase{"ArtifactsHexTooBig", false, "$80000000", "0", 0},
                     TFieldCase{"ArtifactsTwo", false, "2", "2", 2}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 TEST_F(MinimumFields, KeyFilterLetsOnlyDigitsAndBackspaceIn) {
     TMainForm& form = openShown();
@@ -115,10 +114,6 @@ struct TEditKeyCase {
     const char* Clipboard;
     const char* Expected;
 };
-
-void PrintTo(const TEditKeyCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class EditingKey : public WindowTest, public testing::WithParamInterface<TEditKeyCase> {};
 
@@ -181,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "1$a2"},
         TEditKeyCase{"ShiftInsertPastes", "12", 2, 0, Qt::Key_Insert, Qt::ShiftModifier, "", "-3",
                      "12-3"}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // The context menu pastes, undoes and selects; each of its commands does the same by its key.
 TEST_F(MinimumFields, EveryMenuCommandOfAMinimumFieldWorksByItsKey) {

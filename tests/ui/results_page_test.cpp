@@ -1,6 +1,7 @@
 // The results page: its table, its rows and how a row opens on the information page.
 #include "tests/ui/window_fixture.h"
 
+#include "tests/support/named_case.h"
 #include "ui/results_model.h"
 
 #include <QAccessible>
@@ -16,6 +17,8 @@
 #include <functional>
 
 namespace {
+
+using support::PrintTo;
 
 class ResultsPage : public WindowTest {};
 
@@ -133,10 +136,6 @@ struct TSelectionCase {
     int Current;
 };
 
-void PrintTo(const TSelectionCase& c, std::ostream* os) {
-    *os << c.Name;
-}
-
 class ResultsSelection : public WindowTest, public testing::WithParamInterface<TSelectionCase> {};
 
 TEST_P(ResultsSelection, AlwaysShowsTheCurrentRow) {
@@ -219,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](TMainForm& f) { toggleCell(f, 3, 1); }, 4},
         TSelectionCase{"ScreenReaderTogglesACellOfTheCurrentRow",
                        [](TMainForm& f) { toggleCell(f, 1, 2); }, 2}),
-    [](const auto& info) { return info.param.Name; });
+    support::CaseName);
 
 // The row numbers show whole at the format's limit of series, each hull a hit: the number
 // column widens to its largest number, and a short search leaves the designed width.
