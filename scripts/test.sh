@@ -7,36 +7,14 @@ cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh test
 
-# ctest in the build folder given, then its counts: passed, failed and skipped apart, each skip
-# with its reason (a script's "skipped: ..." line, or the message of GoogleTest's skip).
+# ctest in the build folder given, then its counts (scripts/ctest-summary.sh).
 run_ctest() {
     local build=$1 status=0
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" | tee "$build/ctest.log" ||
         status=$?
-    summarize "$build" >"$build/ctest-summary.txt"
+    bash scripts/ctest-summary.sh "$build" >"$build/ctest-summary.txt"
     cat "$build/ctest-summary.txt"
     return "$status"
-}
-summarize() {
-    local build=$1 total failed skipped=()
-    total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$build/ctest.log" | tail -1)
-    failed=$(sed -n 's/.*, \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$build/ctest.log" | tail -1)
-    if [ -z "$total" ] || [ -z "$failed" ]; then
-        echo "ctest ($build): no count of tests in its output" >&2
-        return 1
-    fi
-    mapfile -t skipped < <(sed -n 's/^\t *[0-9]* - \(.*\) (Skipped)$/\1/p' "$build/ctest.log")
-    awk -v names="$(printf '%s\n' "${skipped[@]}")" '
-        BEGIN { n = split(names, list, "\n"); for (i = 1; i <= n; ++i) if (list[i] != "") want[list[i]] = 1 }
-        /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); reason = ""; after = 0 }
-        /^(.*: )?skipped: / { reason = $0; sub(/^(.*: )?skipped: /, "", reason) }
-        after && reason == "" { reason = $0 }
-        { after = ($0 ~ /: Skipped$/) }
-        /^<end of output>$/ && (name in want) {
-            printf "skipped: %s: %s\n", name, reason == "" ? "(it gave no reason)" : reason
-            delete want[name]
-        }' "$build/Testing/Temporary/LastTest.log"
-    echo "ctest: $((total - failed - ${#skipped[@]})) passed, $failed failed, ${#skipped[@]} skipped"
 }
 
 bash scripts/check-format.sh

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# scripts/check-format.sh in a copy that holds no C++ file (a tarball it cannot list, say) fails
+# instead of passing on nothing.
+set -euo pipefail
+script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-format.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/scripts"
+cp "$script" "$work/scripts/"
+touch "$work/.gitignore"
+if out=$(bash "$work/scripts/check-format.sh" 2>&1); then
+    echo "FAIL: a copy without C++ files passed: $out" >&2
+    exit 1
+fi
+[[ $out == *"nothing to check is a failure"* ]] || {
+    echo "FAIL: it failed otherwise: $out" >&2
+    exit 1
+}
+echo "check-format.sh fails on a copy with nothing to check"
