@@ -38,9 +38,8 @@ bool waitForPaint(TPaintWatch& watch) {
 }
 
 void untickEquipment(TMainForm& form) {
-    for (QCheckBox* box : {form.cb1Radar, form.cb1Scanner, form.cb1Droid, form.cb1Tractor,
-                           form.cb1Shield, form.cb1Afterburn})
-        box->setChecked(false);
+    for (const auto box : RequiredEquipmentBoxes)
+        (form.*box)->setChecked(false);
 }
 
 // Back to the search page with no results, as before the user's first search.
