@@ -124,9 +124,11 @@ prepare_prefix() {
         quiet "$work/wineboot.log" timeout 300 wineboot --init || return
     fi
     quiet "$work/regedit.log" run 120 regedit "$(winpath "$work/settings.reg")" || return
-    # Every Windows keeps the raster faces, "MS Sans Serif" among them, in its fonts folder.
+    # Every Windows keeps the raster faces, "MS Sans Serif" among them, in its fonts folder, and
+    # Marlett, which draws the buttons of the title bars.
     if [ "$prefix" = wine-raster ]; then
-        cp /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" || return
+        cp /usr/share/wine/fonts/*.fon /usr/share/wine/fonts/marlett.ttf \
+            "$WINEPREFIX/drive_c/windows/Fonts/" || return
     fi
     quiet "$work/wineserver.log" wineserver --wait
 }
@@ -306,24 +308,35 @@ wait "$program" || status=$?
 [ "$status" = 1 ] || fail "the damaged copy ended with $status, not 1"
 echo "a damaged block: its box, then the end with 1"
 
-# A copy whose trailer is 4 reads beyond its end: the error box, then the window.
-cp "$exe" "$work/short.exe"
-printf '\004\000\000\000' | dd of="$work/short.exe" bs=1 seek=$((size - 4)) conv=notrunc status=none
-run 120 "$work/short.exe" &
-program=$!
-id=$(window "$title") || fail "the short copy showed no box"
-shot "$id" "$shots/read-error.png"
-expected=$(printf '%s\n' --------------------------- "$title" --------------------------- \
-    "Read beyond end of file." --------------------------- "OK   " ---------------------------)
-box_copies "$id" "$expected" || fail "the short copy's box reads:"$'\n'"$(clipboard)"
-xdotool key Return
-id=$(window "$caption") || fail "the short copy's window did not follow its box"
-wait_for 30 painted "$id" "$shots/read-error-window.png" ||
-    fail "the short copy's window shows no paint"
-wait_for 30 focused "$id" || fail "the short copy's window never took the input focus"
-xdotool key alt+F4
-wait "$program" || fail "the short copy ended with $?"
-echo "trailer 4: \"Read beyond end of file.\" captioned \"$title\", then the window"
+# A copy with a bad trailer shows the read error's box, then the window: a trailer of 4 reads
+# beyond its end; one larger than the file sets a position before its start, which Windows
+# refuses with its own number, ERROR_NEGATIVE_SEEK.
+# A number as the four bytes of a little-endian trailer.
+bytes32() {
+    printf '%b' "$(printf '\\0%03o' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)))"
+}
+read_error() {
+    local name=$1 trailer=$2 text=$3 expected
+    cp "$exe" "$work/$name.exe"
+    bytes32 "$trailer" | dd of="$work/$name.exe" bs=1 seek=$((size - 4)) conv=notrunc status=none
+    run 120 "$work/$name.exe" &
+    program=$!
+    id=$(window "$title") || fail "the $name copy showed no box"
+    shot "$id" "$shots/$name.png"
+    expected=$(printf '%s\n' --------------------------- "$title" --------------------------- \
+        "$text" --------------------------- "OK   " ---------------------------)
+    box_copies "$id" "$expected" || fail "the $name copy's box reads:"$'\n'"$(clipboard)"
+    xdotool key Return
+    id=$(window "$caption") || fail "the $name copy's window did not follow its box"
+    wait_for 30 painted "$id" "$shots/$name-window.png" ||
+        fail "the $name copy's window shows no paint"
+    wait_for 30 focused "$id" || fail "the $name copy's window never took the input focus"
+    xdotool key alt+F4
+    wait "$program" || fail "the $name copy ended with $?"
+    echo "trailer $trailer: \"$text\" captioned \"$title\", then the window"
+}
+read_error read-error 4 "Read beyond end of file."
+read_error negative-seek $((size + 1)) "I/O error 131."
 
 # Every page, as the native style draws it under Wine.
 run 120 "$tests/ui_screenshots.exe" "$(winpath "$shots")"
