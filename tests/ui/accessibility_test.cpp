@@ -380,7 +380,7 @@ TEST_F(Accessibility, MainWindowIsAWindowToScreenReaders) {
     QAccessibleInterface* a = accessible(&form);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->role(), QAccessible::Window);
-    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Кварцелинтовен - типы кораблей"));
+    EXPECT_EQ(a->text(QAccessible::Name), WindowCaption);
 }
 
 QString accessibleName(QWidget* w) {

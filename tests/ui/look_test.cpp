@@ -141,8 +141,8 @@ TEST_F(Look, QtsOwnTextsAreRussian) {
 
 TEST_F(Look, TheTaskbarShowsTheApplicationTitleAndTheFrameTheCaption) {
     const TMainForm& form = open();
-    EXPECT_EQ(form.windowIconText(), QStringLiteral("Кварцелинтовен - типы корпусов"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Кварцелинтовен - типы кораблей"));
+    EXPECT_EQ(form.windowIconText(), ApplicationTitle);
+    EXPECT_EQ(form.windowTitle(), WindowCaption);
 }
 
 // Whether a character leaves ink where a face draws it, at the screen's density, on an opaque

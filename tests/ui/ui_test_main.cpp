@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     TApplication app(argc, argv);
-    app.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
+    app.Title = ApplicationTitle;
     const int status = RUN_ALL_TESTS();
     return everyPatternSelectsATest() ? status : 1;
 }

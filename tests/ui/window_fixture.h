@@ -30,10 +30,14 @@ inline void PrintTo(const TMessageBox& box, std::ostream* os) {
 }
 } // namespace desktop
 
+// The titles as users read them: the application's (taskbar, boxes) and the window's caption.
+inline const QString ApplicationTitle = QStringLiteral("Кварцелинтовен - типы корпусов");
+inline const QString WindowCaption = QStringLiteral("Кварцелинтовен - типы кораблей");
+
 // The application's error box for a failure's text.
 inline desktop::TMessageBox errorBox(std::string_view text) {
     return {QMessageBox::Critical,
-            QStringLiteral("Кварцелинтовен - типы корпусов"),
+            ApplicationTitle,
             QString::fromUtf8(text.data(), qsizetype(text.size())),
             {QStringLiteral("OK")}};
 }

@@ -54,7 +54,7 @@ double translucentOutline(const QPixmap& picture) {
 TEST_F(WindowTest, NormalStartShowsTheFirstHull) {
     TMainForm& form = open();
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Кварцелинтовен - типы кораблей"));
+    EXPECT_EQ(form.windowTitle(), WindowCaption);
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabInfo);
     EXPECT_EQ(pageCaptions(form), QStringLiteral("Информация|Поиск|?"));
     EXPECT_EQ(form.e_Race->currentText(), QStringLiteral("Малоки"));
