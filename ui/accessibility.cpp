@@ -4,7 +4,9 @@
 #include "ui/controls.h"
 #include "ui/page_control.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QTabBar>
@@ -296,4 +298,19 @@ QAccessibleInterface* windowInterfaces(const QString& key, QObject* object) {
 void installAccessibleInterfaces() {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(windowInterfaces); });
+}
+
+void announceClosedListChanges(QComboBox* list) {
+    // Qt tells of a closed list's new item by a change of the list's name and of its selection;
+    // Orca takes the name change for a repeat and reads the selection through a selection
+    // interface that Qt 6.4's bridge does not offer, so the change went unsaid. The new item
+    // takes the focus for screen readers, as it does in the open list and as Qt itself does for
+    // a typed letter.
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
+        if (index < 0 || !QAccessible::isActive() || !list->hasFocus() || list->view()->isVisible())
+            return;
+        QAccessibleEvent focus(list->view(), QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    });
 }

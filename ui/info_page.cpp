@@ -1,5 +1,6 @@
 // The information page: one base hull under one series.
 #include "catalogue/hull_catalogue.h"
+#include "ui/accessibility.h"
 #include "ui/captions.h"
 #include "ui/catalogue_text.h"
 #include "ui/controls.h"
@@ -27,6 +28,7 @@ QComboBox* dropDownList(QGroupBox* parent, const QStringList& items) {
     list->setAccessibleName(parent->title());
     list->setGeometry(6, 20, 145, 21);
     list->addItems(items);
+    announceClosedListChanges(list);
     return list;
 }
 

@@ -17,6 +17,22 @@ public:
     using QTabBar::QTabBar;
 
 protected:
+    // Qt tells a screen reader that the tab row has the focus, not which tab: Orca said "page
+    // tab list" alone. Once Qt has told of the row, the current tab is told of as focused, as a
+    // switch by the arrow keys tells of it.
+    void focusInEvent(QFocusEvent* event) override {
+        QTabBar::focusInEvent(event);
+        if (QAccessible::isActive())
+            QMetaObject::invokeMethod(
+                this, [this] { tellOfCurrentTab(); }, Qt::QueuedConnection);
+    }
+    void tellOfCurrentTab() {
+        if (!hasFocus() || currentIndex() < 0)
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(currentIndex());
+        QAccessible::updateAccessibility(&focus);
+    }
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
         QTabBar::initStyleOption(option, tabIndex);
         if (option->state & QStyle::State_HasFocus)
@@ -96,16 +112,18 @@ void TPageControl::setTabVisible(QWidget* page, bool visible) {
     }
 }
 
-void TPageControl::pageLeaving() {
+void TPageControl::pageLeaving(int coming) {
     m_leaving = currentWidget();
+    // Before the page comes, so that what a reader is told of it on the way, its focus
+    // included, already names the new objects.
+    if (QWidget* page = widget(coming); page && page != m_leaving)
+        renewForScreenReaders(page);
     const QWidget* focus = QApplication::focusWidget();
     m_focusWasOnLeaving = focus && m_leaving && m_leaving->isAncestorOf(focus);
 }
 
 void TPageControl::pageShown() {
     QWidget* shown = currentWidget();
-    if (shown != m_leaving)
-        renewForScreenReaders(shown);
     const bool follow = m_focusWasOnLeaving && shown && shown != m_leaving;
     m_focusWasOnLeaving = false;
     m_leaving = nullptr;

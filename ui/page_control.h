@@ -25,7 +25,7 @@ public:
     int addTab(QWidget*, const QString&) = delete;
 
 private:
-    void pageLeaving();
+    void pageLeaving(int coming);
     void pageShown();
     void renewForScreenReaders(QWidget* page);
     void stepPage(int step);
