@@ -20,6 +20,7 @@ test=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     xdotool faketime python3
+    orca at-spi2-core dbus-daemon dbus-bin
 )
 
 sets=("$@")
