@@ -161,9 +161,11 @@ run 300 "$tests/catalogue_tests.exe" "${shuffled[@]}"
 
 # The window suite on the offscreen platform, as ctest runs it on Linux. There it reads its fonts
 # from a folder, Liberation Sans among them, instead of through the system. The native style draws
-# group boxes and the hot tab only on the Windows platform: the run on the screen below checks them.
+# group boxes and the hot tab, and windows are the shell's, only on the Windows platform: the run on
+# the screen below checks them.
 native="Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent"
-native+=":Look.TheTabUnderThePointerIsHighlighted:RealBoxes.*"
+native+=":Look.TheTabUnderThePointerIsHighlighted:Look.TheTaskbarButtonIsTheApplicationsOwnWindows"
+native+=":RealBoxes.*"
 echo "ui_tests, offscreen:"
 WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/liberation)" \
     run 300 "$tests/ui_tests.exe" "${shuffled[@]}" --gtest_filter="-$native"

@@ -23,6 +23,10 @@
 #include <algorithm>
 #include <map>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 class Look : public WindowTest {};
@@ -144,6 +148,31 @@ TEST_F(Look, TheTaskbarShowsTheApplicationTitleAndTheFrameTheCaption) {
     EXPECT_EQ(form.windowIconText(), ApplicationTitle);
     EXPECT_EQ(form.windowTitle(), WindowCaption);
 }
+
+#ifdef _WIN32
+// What the shell reads for the taskbar (on the Windows platform only): the window is owned, so it
+// has no button of its own; its owner is shown, unowned, no tool window and bears the title. Qt
+// gives a window the owner it knows of, none, each time it shows it: so again after a hide.
+TEST_F(Look, TheTaskbarButtonIsTheApplicationsOwnWindows) {
+    TMainForm& form = openShown();
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown ? "shown again" : "shown");
+        const auto window = reinterpret_cast<HWND>(form.winId());
+        const HWND owner = ::GetWindow(window, GW_OWNER);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(owner));
+        EXPECT_EQ(::GetWindow(owner, GW_OWNER), nullptr);
+        EXPECT_FALSE(::GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+        EXPECT_FALSE(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        wchar_t text[64] = {};
+        ::GetWindowTextW(owner, text, 64);
+        EXPECT_EQ(QString::fromWCharArray(text), QStringLiteral("Кварцелинтовен - типы корпусов"));
+        form.hide();
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+}
+#endif
 
 // Whether a character leaves ink where a face draws it, at the screen's density, on an opaque
 // background as a window's own: there the glyphs may take another path than on a clear one.
