@@ -114,11 +114,18 @@ TEST_F(ResultsPage, DoubleClickOnStartShowsTheResults) {
     EXPECT_EQ(form.e_Mod->currentText(), row(form, 3)[3]);
 }
 
+// A search of the first race's first ship type alone: Малоки, Рейнджер.
+void searchTheFirstHullOnly(TMainForm& form) {
+    for (QCheckBox* box : boxesOf(form, RaceBoxes))
+        box->setChecked(box == form.cbMalok);
+    for (QCheckBox* box : boxesOf(form, TypeBoxes))
+        box->setChecked(box == form.cbRanger);
+    form.StartSearchBtnClick(form.StartSearchBtn);
+}
+
 TEST_F(ResultsPage, DoubleClickBelowTheLastRowOpensTheCurrentRow) {
     TMainForm& form = openShown();
-    untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,
-               form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl});
-    form.StartSearchBtnClick(form.StartSearchBtn);
+    searchTheFirstHullOnly(form);
     ASSERT_EQ(rows(form), 4);
     QWidget* cells = form.SearchResults->viewport();
     QTest::mouseClick(cells, Qt::LeftButton, {}, rowCentre(form, 2));
@@ -140,9 +147,7 @@ class ResultsSelection : public WindowTest, public testing::WithParamInterface<T
 
 TEST_P(ResultsSelection, AlwaysShowsTheCurrentRow) {
     TMainForm& form = openShown();
-    untickAll({form.cbPeleng, form.cbHuman, form.cbFayan, form.cbGhaal, form.cbMilitary,
-               form.cbPirate, form.cbTransport, form.cbLiner, form.cbDipl});
-    form.StartSearchBtnClick(form.StartSearchBtn);
+    searchTheFirstHullOnly(form);
     ASSERT_EQ(rows(form), 4);
     QTest::mouseClick(form.SearchResults->viewport(), Qt::LeftButton, {}, rowCentre(form, 2));
     GetParam().Act(form);
