@@ -46,8 +46,9 @@ LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_CLOSE:
-        // The button's Close closes that window; the program ends as its window closes.
-        if (const HWND last = ::GetLastActivePopup(window); last != window)
+        // The button's Close closes that window, a box before the window it stands over; the
+        // program ends as its window closes.
+        if (const HWND last = lastActive(window))
             ::PostMessageW(last, WM_CLOSE, 0, 0);
         return 0;
     default:
