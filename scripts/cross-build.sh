@@ -24,8 +24,9 @@ cmake --build "$out/host" --parallel "$jobs" --target hullblock hullart >&2
 echo "== cross build" >&2
 # A build folder made with another Qt starts anew: CMake keeps the toolchain of its first run.
 toolchain="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+# (Given again on the command line, the entry's type reads UNINITIALIZED: only its value counts.)
 if [ -f "$out/cross/CMakeCache.txt" ] &&
-    ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$out/cross/CMakeCache.txt"; then
+    [ "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$out/cross/CMakeCache.txt")" != "$toolchain" ]; then
     rm -rf "$out/cross"
 fi
 # Qt's toolchain file finds the cross Qt and loads ours; the program is stripped at its link,
