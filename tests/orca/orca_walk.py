@@ -51,6 +51,13 @@ def step(name, keys, says):
 # What Orca says as the window opens, the focus on the tab row.
 START_SAYS = ['Кварцелинтовен - типы кораблей frame.', 'Информация page tab.']
 
+# Tab through the search page's equipment: the group, then each ticked box with its hint.
+EQUIPMENT_BOXES_SPOKEN = ['Оборудование panel.'] + [
+    line
+    for caption in ('Радар', 'Сканер', 'Ремонтный дроид', 'Захват', 'Генератор защиты', 'Форсаж')
+    for line in (f'{caption} check box checked.', 'Отметьте требуемое оборудование.')
+]
+
 # The information page: the tab row, the three drop-down lists by arrow, Home, End and letter.
 step(
     'tab row',
@@ -257,19 +264,7 @@ step(
     'equipment boxes',
     ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab'],
     [
-        'Оборудование panel.',
-        'Радар check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Сканер check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Ремонтный дроид check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Захват check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Генератор защиты check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Форсаж check box checked.',
-        'Отметьте требуемое оборудование.',
+        *EQUIPMENT_BOXES_SPOKEN,
     ],
 )
 step(
@@ -387,19 +382,7 @@ step(
         'Артефакты, не меньше text.',
         '0 selected.',
         'Text unselected.',
-        'Оборудование panel.',
-        'Радар check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Сканер check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Ремонтный дроид check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Захват check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Генератор защиты check box checked.',
-        'Отметьте требуемое оборудование.',
-        'Форсаж check box checked.',
-        'Отметьте требуемое оборудование.',
+        *EQUIPMENT_BOXES_SPOKEN,
         'Старт! push button.',
         'alert Information.',
         'Таких не бывает! ;-)',
