@@ -13,4 +13,6 @@ cmake --build "$build"
 source scripts/sanitizer-env.sh
 # The suite can afford the slower checks that the fuzz runs leave out.
 ASAN_OPTIONS+=":check_initialization_order=1:detect_stack_use_after_return=1"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The Orca walk tests what a screen reader hears, which the plain build's run holds already; among
+# the sanitized suites on every core, Orca itself at times does not come up, so it is left out here.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E '^OrcaWalk$'

@@ -643,8 +643,8 @@ def inner(program, record, temp):
         orca = shutil.which("orca")
         script = ORCA_LINE_BUFFERED.replace("sys.argv_orca", repr(orca))
         wait_for("the accessibility bus did not start", accessibility_bus_answers, 30)
-        # On a busy machine Orca now and then stalls while it starts; a second start goes on.
-        for attempt in range(2):
+        # On a busy machine Orca now and then stalls while it starts; a new start goes on.
+        for attempt in range(3):
             orca_process = session.start("orca", [sys.executable, "-c", script, log], env)
             started = any_within(lambda: any("Screen reader on" in l for l in speech.lines()), 40)
             if started:
