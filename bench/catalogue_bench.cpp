@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The catalogue's figures beside their floors: loading, the information page's lists, search.
 #include "bench/bench_blocks.h"
 #include "bench/bench_report.h"

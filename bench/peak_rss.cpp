@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Runs a command several times and prints its median peak resident memory in KiB, read from
 // the kernel's account of the finished child.
 #include <algorithm>

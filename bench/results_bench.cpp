@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // What the user waits for after Start with every hull a hit: the search, the table's model and
 // the table painted, on generated catalogues of growing size.
 #include "bench/bench_blocks.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The floor of start-up: a bare window of the program's size, up to its first paint, then out.
 #include "bench/first_paint.h"
 

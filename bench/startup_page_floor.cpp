@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The floor of start-up for the program's own first page: the same controls, texts, picture and
 // face built plainly with stock Qt widgets, up to the first paint, then out. No catalogue is read
 // and no other page is built; the two other tabs of the tab row are empty.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # hullref_startup_programs(<name>...): start-up and its floors, built alike for the Linux
 # benchmarks (bench/) and the Windows build (tests/install/windows); bench_<name> is built from
 # bench/<name>.cpp. Only what they show differs.

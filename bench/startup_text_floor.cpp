@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The floor of start-up for a window that shows text: the program's size and face, a tab row of
 // two tabs and one label of Cyrillic text, up to its first paint, then out.
 #include "bench/first_paint.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The program's start-up up to its first painted window, then out.
 #include "bench/first_paint.h"
 #include "ui/application.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Fails when a file of catalogue/ includes Qt or a header of another room: the catalogue is the
 # standard library's alone, so that its tests and the builder need no GUI.
 # cmake -DSOURCE_DIR=<project> -P CatalogueIncludes.cmake

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # The catalogue travels as a block appended to the executable that reads it.
 
 # A cross build uses a block builder built for the host.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # The Debian package, made by CPack from the install rules (scripts/package.sh). CPack strips
 # while installing, and hullref_install_with_catalogue attaches the block again afterwards.
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Sanitizer and fuzzing builds (scripts/sanitize.sh, scripts/fuzz.sh). Included once, from the
 # top level right after project(), so the flags reach every target.
 include_guard(GLOBAL)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Windows builds of the program carry data/windows/hullref.rc: the manifest, the program icon
 # that data/art renders (global property HULLREF_ICO_FILE) and the version record, whose numbers
 # data/CMakeLists.txt writes (global property HULLREF_VERSION_HEADER_DIR).

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64). The posix
 # variant of the compiler has the whole C++ thread library; -static puts the C++ and threads
 # runtimes into each .exe, so that Wine needs no MinGW DLLs beside it.

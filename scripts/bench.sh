@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks (Release, build-bench/), runs them and prints each figure beside its
 # floor as one Markdown table. --smoke runs each benchmark once, briefly: its figures mean
 # nothing, but a benchmark that fails or no longer builds fails the script.

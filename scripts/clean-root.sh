@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Makes a clean Debian 12 root (debootstrap, minimal), the stand-in for a user's fresh machine
 # on which the package test installs the package. Kept outside the checkout, one per day, so
 # that a second run the same day costs nothing: /var/cache/hullref/bookworm-YYYYMMDD (or under

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Renders the hull pictures as one sheet (races by ship types) at 1x and 2x, the About picture
 # and the icon's small sizes blown up, to look at the whole set side by side.
 # Usage: scripts/contact-sheet.sh [BUILD_DIR [OUT_DIR]]

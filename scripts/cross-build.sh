@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds hullref.exe with MinGW-w64 into OUT/cross (default build-win): the static cross Qt of
 # scripts/cross-qt.sh, then the build tools (hullblock, hullart) in OUT/host, since the pictures are
 # rendered with Qt Svg on the build machine, then the top-level project cross-compiled. Arguments

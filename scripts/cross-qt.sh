@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds a static Qt for 64-bit Windows from Debian's own qt6-base source with the MinGW-w64
 # compilers of cmake/mingw-w64.cmake, and prints the folder it is installed in (last line).
 # The installed Qt is kept in a cache outside the checkout (HULLREF_CROSS_QT_CACHE), one folder per

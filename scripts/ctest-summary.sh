@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # The counts of the last ctest run in BUILD_DIR, from the console output that scripts/test.sh keeps
 # (BUILD_DIR/ctest.log) and ctest's own log: each skipped test with its reason (a script's
 # "skipped: ..." line, or the message of GoogleTest's skip), then passed, failed and skipped

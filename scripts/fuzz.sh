@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang++, libFuzzer, ASan and UBSan into build-fuzz/ and fuzzes
 # each on a copy of its corpus kept in the build folder. Any crash, leak, timeout or running out
 # of memory fails the run; the input that caused it lands in build-fuzz/fuzz/<target>/artifacts/.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds the Debian package into build-pkg/ (or the folder given): hullref_1.0.0_amd64.deb.
 # Arguments after the folder go to the configure line.
 # Compiled as the tests build it, plus Debian's hardening flags; stripped, with the catalogue

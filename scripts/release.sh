@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds what a release holds, from the commit checked out, into release/ (or the folder given):
 #   hullref-VERSION-windows-x64.zip   hullref.exe and ПРОЧТИ.txt
 #   hullref_VERSION_amd64.deb         the Debian package

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Set-up, build, and start the program: what building and starting it needs, nothing more.
 set -euo pipefail
 cd "$(dirname "$0")/.."

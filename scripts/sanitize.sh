@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Builds everything with AddressSanitizer, LeakSanitizer and UBSan into build-asan/ (or the
 # folder given) and runs the whole test suite; any finding fails the run.
 set -euo pipefail

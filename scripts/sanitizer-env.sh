@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The sanitizers' run-time settings, sourced by sanitize.sh and fuzz.sh from the project's root:
 # the first finding stops the program with its stack; tests/sanitizer/lsan.supp names the leaks

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages of the sets named, skipping those present:
 #   build    building and starting the program (scripts/run.sh, scripts/package.sh)
 #   windows  the Windows build and its checks under Wine (scripts/windows.sh); with build
@@ -20,7 +22,7 @@ test=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     xdotool faketime python3
-    orca at-spi2-core dbus-daemon dbus-bin
+    orca at-spi2-core dbus-daemon dbus-bin reuse
 )
 
 sets=("$@")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Set-up, build, and the whole test suite. In a git checkout the format check, the build and
 # ctest run once more from a copy of the commit (git archive), with git hidden, as from a source
 # tarball on a machine without git.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # The Windows program and its checks, run on Linux. Builds the static cross Qt once
 # (scripts/cross-qt.sh), the host tools (build-win/host), then hullref.exe and its tests with
 # MinGW-w64 (build-win/cross), and runs them under Wine: the resources of hullref.exe, the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # The sources of the test programs that both the Linux build (tests/CMakeLists.txt) and the
 # Windows build (tests/install/windows) make, and the window tests run again at double density.
 set(HULLREF_TEST_SUPPORT_SOURCES

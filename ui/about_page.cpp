@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The About page: what the program is, the game's site and the author's address.
 #include "ui/about_page.h"
 

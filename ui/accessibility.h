@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What screen readers are told of the window where Qt's own interfaces say too little or too

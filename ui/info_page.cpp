@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The information page: one base hull under one series.
 #include "catalogue/hull_catalogue.h"
 #include "ui/accessibility.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The unit Main: the one window of the program and the catalogue it shows.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #include "ui/results_model.h"
 
 #include "ui/catalogue_text.h"

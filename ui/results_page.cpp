@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The results page: the numbered table of hits, and the jump from a row to its hull.
 #include "catalogue/hull_search.h"
 #include "ui/application.h"

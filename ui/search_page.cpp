@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The search page: minimum requirements, and the search that fills the results page.
 #include "catalogue/hull_search.h"
 #include "ui/application.h"

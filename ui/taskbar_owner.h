@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Windows only: the application's own hidden window, which owns every top-level window of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // A description may name a device or a slot count only where its series really changes it on
 // at least one of the hulls it applies to: the player reads the description beside the hull the
 // page shows, with slots already clamped and the base model's equipment already in place.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Faults of the file system and the reading layer: each injected failure must leave exactly the
 // catalogue that the reads before it give, with the failure's text, and the file closed once.
 #include "catalogue/block_format.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #include "catalogue/hull_search.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/catalogue_checks.h"

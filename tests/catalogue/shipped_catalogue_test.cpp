@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Facts of the catalogue that this test program carries appended to its own executable, as the
 // program does.
 #include "catalogue/block_reader.h"

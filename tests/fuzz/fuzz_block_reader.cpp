@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Feeds whole files to the block reader, through an in-memory file and through the real file
 // reader with its buffer and refills, and checks that every input ends in one of the sound
 // outcomes, the same for both.

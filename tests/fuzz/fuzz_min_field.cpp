@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Checks the conversion of the search page's minimum fields against the tests' own model of its
 // rules.
 #include "tests/support/minimum_model.h"

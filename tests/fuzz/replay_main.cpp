@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Runs a fuzz target over every file of the given corpus folders (or single files), for builds
 // without libFuzzer, so that every build replays the corpus.
 #include <algorithm>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Installs the Debian package, without its recommendations, into a copy of a clean Debian 12
 # root (scripts/clean-root.sh makes one), as on a user's fresh machine: the face the window needs
 # comes with it, the installed program opens its window on Xvfb, and nothing on the pages is

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Makes the Debian package from the build, unpacks it and checks it: the program carries its
 # catalogue and opens its main window, the files desktops read are there, and lintian finds no
 # error.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and validates what desktops read: the menu entry,
 # the AppStream record, the icons in every size and the shipped screenshot.
 # Usage: desktop_files.sh BUILD_DIR SOURCE_DIR

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Installs the build (stripped, as packagers do) into a temporary prefix and checks that the
 # installed program still carries the catalogue, byte for byte.
 set(prefix "${BUILD_DIR}/install-test")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Installs the build (stripped) into a temporary prefix and starts the installed program to
 # show that it finds the catalogue it carries; InstallKeepsTheCatalogue compares the bytes.
 # Usage: installed_program.sh BUILD_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Shared by the install tests. Exit code 77 tells ctest that a test was skipped.
 set -euo pipefail
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Without a display the program says what is missing and how to start it, and exits with
 # status 1: not Qt's abort with its advice to reinstall.
 # Usage: no_display.sh PROGRAM

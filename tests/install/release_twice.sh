@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # A release is reproducible: scripts/release.sh run twice on the checked-out commit, from two
 # clones in different folders, the second three days later by its clock (faketime), gives the same
 # SHA256SUMS. Then the zip is unpacked into a folder of a fresh Wine prefix, as a player unpacks a

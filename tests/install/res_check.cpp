@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // res_check: checks the compiled Windows resources (a .res file) of the program: the manifest,
 // the main icon and the version record. Prints each fault and exits 1 if there was any.
 #include "catalogue/block_layout.h"

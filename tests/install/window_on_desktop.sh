@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # The program on a real X server with a window manager: the taskbar's name for the window is the
 # application's title while its frame shows the caption, and the damaged-catalogue box stands
 # centred on the screen, frame included.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Compiles data/windows/hullref.rc with the MinGW resource compiler and checks the result.
 # Usage: windows_resources.sh SOURCE_DIR ICO_DIR VERSION_HEADER_DIR RES_CHECK VERSION
 source "$(dirname "$0")/lib.sh"

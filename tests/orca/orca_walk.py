@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 """A blind player's walk through the real window with Orca, and what Orca says at each step.
 
 Usage: orca_walk.py PROGRAM [--record]    (HULLREF_ORCA_LOG=FILE keeps Orca's log there)

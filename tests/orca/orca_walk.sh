@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # Runs the Orca walk (orca_walk.py) with the Python that Orca itself runs on, whose bindings the
 # walk shares. Exit code 77 tells ctest that the walk was skipped.
 # Usage: orca_walk.sh PROGRAM [--record]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
 # scripts/ctest-summary.sh on what ctest itself writes: a scratch project with a test that passes,
 # one that fails, a script that skips (exit 77) and a GoogleTest skip. A skip counts as neither
 # passed nor failed and shows its reason; output without a count fails.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/child_process.h"
 
 // fork() has no Windows counterpart; the tests that need it are POSIX-only.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the search page's minimum fields must make of a text, written apart from the window's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // hullart's star clearance and ships' overlap, on small pictures with a known answer and on every
 // shipped hull.
 #include "catalogue/hull_records.h"

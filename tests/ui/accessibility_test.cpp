@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The window as keys, wheel and a screen reader reach it: hidden pages stay out of reach, the
 // focus follows a page switch, and every control tells assistive technology what it is.
 #include "tests/ui/window_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The text a screen reader reads by character, word, sentence, line and paragraph: every
 // boundary at the start, inside, at the end and past the end of a text, in the window's edit
 // fields and in its data labels alike. An offset at the end of a text once made the program loop

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Catalogue texts are data: whatever markup they look like, the window shows them as they stand.
 #include "tests/ui/window_fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The seams to the desktop without their hooks: the real message boxes.
 #include "tests/ui/window_fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The information page: picking a hull, and the texts it shows of the hull's series.
 #include "tests/ui/window_fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // What the long session does to the window: one function an action.
 #include "tests/ui/long_session.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // A long seeded session of user input on the real window, checking after every action that
 // the window still tells the truth about the catalogue.
 //

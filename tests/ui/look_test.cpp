@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // How the window looks: group boxes, the hot tab, every character drawn, Qt's own texts, the
 // taskbar's name for the window and labels fitted to their text.
 #include "tests/ui/window_fixture.h"

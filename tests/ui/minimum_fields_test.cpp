@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The minimum fields of the search page: what they let in, how they edit and when they are
 // validated.
 #include "tests/ui/window_fixture.h"

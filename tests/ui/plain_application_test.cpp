@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The window under a plain QApplication, as QTEST_MAIN makes one: it needs nothing of the
 // program's own application object. The error box takes Qt's display name as caption and a
 // damaged block's end request quits Qt's event loop.

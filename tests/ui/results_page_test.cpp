@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The results page: its table, its rows and how a row opens on the information page.
 #include "tests/ui/window_fixture.h"
 

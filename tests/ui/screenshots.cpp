@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Writes a picture of each page of the window to the given folder, to look at and to ship.
 #include "ui/application.h"
 #include "ui/main_form.h"

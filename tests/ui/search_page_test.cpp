@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // The search page: the criteria, the buttons that set them, the search itself and what it
 // shows when nothing is found.
 #include "tests/ui/window_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #include "tests/ui/window_fixture.h"
 
 #include "ui/results_model.h"

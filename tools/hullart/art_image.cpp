@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #include "tools/hullart/art_image.h"
 
 #include <QBuffer>

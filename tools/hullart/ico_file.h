@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // A minimal Windows icon container: BMP DIB images, 8 bpp with a palette or 32 bpp BGRA.
 #pragma once
 

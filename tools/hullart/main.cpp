@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // hullart: renders the program's SVG art into the PNG and ICO files it ships as resources.
 #include "tools/hullart/art_image.h"
 #include "tools/hullart/ico_file.h"

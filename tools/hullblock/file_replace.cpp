@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 #include "tools/hullblock/file_replace.h"
 
 #include "tools/hullblock/source_error.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // hullblock: builds the catalogue block from its source tables, writes a block back out as
 // tables, and attaches a block to an executable.
 #include "catalogue/block_format.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Prints the text on the Windows clipboard as UTF-8, so that a script can read what a program
 // copied there (a message box copies its caption, text and buttons on Ctrl+C). Exits 1 when
 // the clipboard holds no text.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Stands in for the browser and the mail program: the shell starts it with an address, and it
 // appends the address, exactly as its command line holds it, as a UTF-8 line to addresses.txt
 // beside itself. Registered as `"record_address.exe" %1`, so the shell quotes nothing for it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // Reads the resources of a program back through the Windows API, as Explorer and the loader do.
 // Usage: resource_probe PROGRAM VERSION (four numbers, such as 1.0.0.0). Prints each fault and
 // exits 1 if there was any.

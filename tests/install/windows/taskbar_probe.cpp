@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
 // What the Windows shell makes of a program's windows, read through the Windows API: under Wine
 // no taskbar shows it, and Wine's X11 driver neither maps a window of no size nor lists an owned
 // one, so X properties cannot tell.
