@@ -46,10 +46,10 @@ private:
     std::filesystem::path m_path;
 };
 
-// encodeHullBlock refuses a record count beyond 16 bits; past 65,505 series the count is
+// encodeHullBlock refuses a record count beyond 16 bits; past that many series the count is
 // written as the reader will take it, modulo 65,536.
 std::string encodeBlock(THullBlockContent content) {
-    constexpr std::size_t encodable = 65535 - 30;
+    constexpr std::size_t encodable = 65535 - BaseRecordCount;
     std::vector<TSeriesEntry> rest;
     if (content.Series.size() > encodable) {
         rest.assign(std::make_move_iterator(content.Series.begin() + encodable),
@@ -90,13 +90,13 @@ THullBlockContent generatedContent(int seriesCount) {
     for (int i = 0; i < seriesCount; ++i) {
         TSeriesEntry entry = shipped.Series[static_cast<std::size_t>(i) % cycle];
         // Every fourth series leaves out one race and every third one ship type, so that about
-        // nine in ten of the 30 x N pairings apply.
+        // nine in ten of the base hulls' pairings apply.
         entry.Hull.RaceMask = AllRacesMask;
         entry.Hull.TypeMask = AllShipTypesMask;
         if (i % 4 == 0)
-            entry.Hull.RaceMask &= static_cast<std::uint8_t>(~(1u << ((i / 4) % 5)));
+            entry.Hull.RaceMask &= static_cast<std::uint8_t>(~(1u << ((i / 4) % RaceCount)));
         if (i % 3 == 0)
-            entry.Hull.TypeMask &= static_cast<std::uint8_t>(~(1u << ((i / 3) % 6)));
+            entry.Hull.TypeMask &= static_cast<std::uint8_t>(~(1u << ((i / 3) % ShipTypeCount)));
         content.Series.push_back(std::move(entry));
     }
     return content;

@@ -3,6 +3,7 @@
 
 // hullart's star clearance and ships' overlap, on small pictures with a known answer and on every
 // shipped hull.
+#include "catalogue/block_layout.h"
 #include "catalogue/hull_records.h"
 #include "tests/support/block_fixture.h"
 
@@ -104,18 +105,21 @@ TEST(HullArt, OverlapIsSharedShipPixelsOverEitherShips) {
 class ShippedHull : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedHull, StarsStayClearOfTheShipAtBothSizes) {
-    const auto svg = shippedHull(GetParam() / 6, GetParam() % 6);
+    const auto svg = shippedHull(GetParam() / ShipTypeCount, GetParam() % ShipTypeCount);
     EXPECT_EQ(clearance(svg, 75, 4), 0) << svg;
     EXPECT_EQ(clearance(svg, 150, 8), 0) << svg;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllThirty, ShippedHull, testing::Range(0, 30));
+INSTANTIATE_TEST_SUITE_P(EveryBaseHull, ShippedHull, testing::Range(0, BaseRecordCount));
 
-// The catalogue's races and ship types, named for test names, which take ASCII only.
-constexpr std::array<const char*, RaceCount> RaceNames = {"Maloki", "Peleng", "Human", "Fayan",
-                                                          "Ghaal"};
-constexpr std::array<const char*, ShipTypeCount> TypeNames = {"Ranger",    "Military", "Pirate",
-                                                              "Transport", "Liner",    "Diplomat"};
+// The catalogue's races and ship types, named for test names, which take ASCII only. Sized by
+// their names, so that a new race or ship type fails to build here rather than name a test null.
+constexpr auto RaceNames =
+    std::to_array<const char*>({"Maloki", "Peleng", "Human", "Fayan", "Ghaal"});
+constexpr auto TypeNames =
+    std::to_array<const char*>({"Ranger", "Military", "Pirate", "Transport", "Liner", "Diplomat"});
+static_assert(RaceNames.size() == RaceCount && TypeNames.size() == ShipTypeCount);
+
 // Every two of the named pictures share at most the given part of their ship pixels.
 template <std::size_t N, typename Picture>
 void expectOutlinesApart(const std::array<const char*, N>& names, Picture picture, double most) {
