@@ -10,7 +10,6 @@
 #include "ui/pictures.h"
 
 #include <QApplication>
-#include <QTabWidget>
 
 const char* const GameSiteAddress = "https://quarzelinthoven.example.org/";
 const char* const AuthorMailAddress = "hullref-author@example.org";

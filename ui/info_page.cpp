@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QTabWidget>
 
 namespace {
 

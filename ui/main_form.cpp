@@ -15,7 +15,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QTabWidget>
 
 THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;

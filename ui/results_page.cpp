@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {

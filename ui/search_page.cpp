@@ -15,8 +15,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QPushButton>
-#include <QTabWidget>
-#include <algorithm>
 
 namespace {
 

@@ -25,7 +25,7 @@ std::string local(const QString& s) {
     return s.toLocal8Bit().toStdString();
 }
 
-struct ColourBox {
+struct TColourBox {
     QList<QRgb> colours; // distinct colours
     QList<int> counts;   // pixel count per colour
 
@@ -141,16 +141,16 @@ QImage renderSvgData(const QByteArray& svg, const QString& name, int size, QColo
 
 namespace {
 
-struct StarsAndShip {
+struct TStarsAndShip {
     QList<QPoint> stars, ship;
 };
 
 // The pixels each group changes against the picture drawn without both.
-StarsAndShip starsAndShip(const QString& path, int size) {
+TStarsAndShip starsAndShip(const QString& path, int size) {
     const QByteArray svg = readSvg(path);
     const QImage bare = renderSvgData(without(svg, path, {"stars", "ship"}), path, size);
-    StarsAndShip groups{differing(renderSvgData(without(svg, path, {"ship"}), path, size), bare),
-                        differing(renderSvgData(without(svg, path, {"stars"}), path, size), bare)};
+    TStarsAndShip groups{differing(renderSvgData(without(svg, path, {"ship"}), path, size), bare),
+                         differing(renderSvgData(without(svg, path, {"stars"}), path, size), bare)};
     if (groups.stars.isEmpty() || groups.ship.isEmpty())
         throw TArtError(local(path) + ": the stars or the ship draw nothing");
     return groups;
@@ -229,7 +229,7 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
         return palette;
     }
 
-    QList<ColourBox> boxes(1);
+    QList<TColourBox> boxes(1);
     for (auto it = histogram.cbegin(); it != histogram.cend(); ++it) {
         boxes[0].colours.append(it.key());
         boxes[0].counts.append(it.value());
@@ -254,7 +254,7 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
         }
         if (pick < 0)
             break;
-        ColourBox box = boxes.takeAt(pick);
+        TColourBox box = boxes.takeAt(pick);
         int range = 0;
         const int ch = box.widestChannel(&range);
         QList<qsizetype> order(box.colours.size());
@@ -266,7 +266,7 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
         qint64 total = 0;
         for (int n : box.counts)
             total += n;
-        ColourBox low, high;
+        TColourBox low, high;
         qint64 seen = 0;
         for (qsizetype k = 0; k < order.size(); ++k) {
             const qsizetype i = order[k];
@@ -279,7 +279,7 @@ QList<QRgb> buildPalette(const QImage& image, int maxColours, const QList<QRgb>&
         boxes.append(low);
         boxes.append(high);
     }
-    for (const ColourBox& box : boxes)
+    for (const TColourBox& box : boxes)
         palette.append(box.average());
     return palette;
 }
