@@ -119,34 +119,34 @@ TReadError TReadError::fromSystemError(int error,
     switch (error) {
 #ifdef _WIN32
     case ERROR_FILE_NOT_FOUND:
-        return TReadError("File not found", error);
+        return TReadError(std::string(readtexts::FileNotFound), error);
     case ERROR_PATH_NOT_FOUND:
-        return TReadError("Invalid filename", error);
+        return TReadError(std::string(readtexts::InvalidFilename), error);
     case ERROR_TOO_MANY_OPEN_FILES:
-        return TReadError("Too many open files", error);
+        return TReadError(std::string(readtexts::TooManyOpenFiles), error);
     case ERROR_ACCESS_DENIED:
-        return TReadError("File access denied", error);
+        return TReadError(std::string(readtexts::AccessDenied), error);
 #else
     case ENOENT:
         if (folderMissing(path))
-            return TReadError("Invalid filename", error);
-        return TReadError("File not found", error);
+            return TReadError(std::string(readtexts::InvalidFilename), error);
+        return TReadError(std::string(readtexts::FileNotFound), error);
     case ENOTDIR:
-        return TReadError("Invalid filename", error);
+        return TReadError(std::string(readtexts::InvalidFilename), error);
     case EMFILE:
     case ENFILE:
-        return TReadError("Too many open files", error);
+        return TReadError(std::string(readtexts::TooManyOpenFiles), error);
     case EACCES:
     case EPERM:
-        return TReadError("File access denied", error);
+        return TReadError(std::string(readtexts::AccessDenied), error);
 #endif
     default:
-        return TReadError("I/O error " + std::to_string(error), error);
+        return TReadError(std::string(readtexts::IoErrorPrefix) + std::to_string(error), error);
     }
 }
 
 TReadError TReadError::readBeyondEnd() {
-    return TReadError("Read beyond end of file", 0);
+    return TReadError(std::string(readtexts::ShortRead), 0);
 }
 
 TFileHandle TFileCalls::open(const std::filesystem::path& path) {

@@ -9,7 +9,19 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The texts of the failures as the user reads them (the error box adds a full stop); any other
+// failure of the system reads IoErrorPrefix and the system's number.
+namespace readtexts {
+inline constexpr std::string_view FileNotFound = "File not found";
+inline constexpr std::string_view InvalidFilename = "Invalid filename";
+inline constexpr std::string_view TooManyOpenFiles = "Too many open files";
+inline constexpr std::string_view AccessDenied = "File access denied";
+inline constexpr std::string_view ShortRead = "Read beyond end of file";
+inline constexpr std::string_view IoErrorPrefix = "I/O error ";
+} // namespace readtexts
 
 // A failed file operation, carrying the text the user is shown.
 class TReadError : public std::runtime_error {

@@ -15,6 +15,8 @@ set -euo pipefail
 trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
 out=build-win
 bench=0
 case "${1:-}" in
@@ -142,16 +144,8 @@ if ! prepare_prefix; then
 fi
 
 # A virtual screen for every run that follows.
-Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do
-    grep -q '[0-9]' "$work/display" && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+xvfb_start "$work" 800x600x24 || fail "no virtual screen"
+xvfb=$XvfbPid
 
 run 120 "$tests/resource_probe.exe" "$(winpath "$exe")" "$version"
 # Each suite runs whole in one process, twice, its tests shuffled each time, as ctest's
@@ -179,8 +173,17 @@ run 300 "$tests/ui_tests.exe" "${shuffled[@]}"
 WINEQT_SCALE_FACTOR=2 run 300 "$tests/ui_tests.exe" --gtest_brief=1 \
     --gtest_filter="$(cat "$tests/density_tests.txt")"
 
-caption="Кварцелинтовен - типы кораблей"
-title="Кварцелинтовен - типы корпусов"
+# The texts the windows and boxes show, from their homes in the sources.
+declare -A text
+listing=$(run 60 "$tests/window_texts.exe" | tr -d '\r') || fail "window_texts.exe failed"
+while IFS='=' read -r name value; do
+    text[$name]=$value
+done <<<"$listing"
+for name in caption title damaged_caption damaged_text damaged_button short_read negative_seek; do
+    [ -n "${text[$name]:-}" ] || fail "window_texts.exe names no $name:"$'\n'"$listing"
+done
+caption=${text[caption]}
+title=${text[title]}
 shots="$root/$out/screenshots/$prefix"
 rm -rf "$shots"
 mkdir -p "$shots"
@@ -247,8 +250,14 @@ box_copies() {
 
 # The recorder holds this many addresses.
 recorded() { [ -f "$addresses" ] && [ "$(wc -l <"$addresses")" -ge "$1" ]; }
-# No recorder runs (the bracket keeps grep from finding its own command line).
-recorder_ended() { ! grep -qs 'record_address[.]exe' /proc/[0-9]*/cmdline; }
+# No recorder of this run's prefix runs: other runs on the machine start theirs in theirs (the
+# bracket keeps grep from finding its own command line).
+recorder_ended() {
+    local cmdline
+    while read -r cmdline; do
+        ! grep -qsxzF "WINEPREFIX=$WINEPREFIX" "${cmdline%/cmdline}/environ" || return 1
+    done < <(grep -ls 'record_address[.]exe' /proc/[0-9]*/cmdline)
+}
 # The started program takes the activation, as a browser would; once it has ended, a click on the
 # page's empty part gives it back.
 regain() {
@@ -299,12 +308,13 @@ cp "$exe" "$work/damaged.exe"
 printf 'X' | dd of="$work/damaged.exe" bs=1 seek=$((size - trailer)) conv=notrunc status=none
 run 120 "$work/damaged.exe" &
 program=$!
-id=$(window Error) || fail "the damaged copy showed no box"
+id=$(window "${text[damaged_caption]}") || fail "the damaged copy showed no box"
 shot "$id" "$shots/damaged.png"
 listed=$(buttons damaged.exe)
 [ "$listed" = "$title" ] || fail "beside the damaged copy's box the taskbar lists:"$'\n'"$listed"
-expected=$(printf '%s\n' --------------------------- Error --------------------------- \
-    "Файл повреждён" --------------------------- "&Abort   " ---------------------------)
+expected=$(printf '%s\n' --------------------------- "${text[damaged_caption]}" \
+    --------------------------- "${text[damaged_text]}" --------------------------- \
+    "${text[damaged_button]}   " ---------------------------)
 box_copies "$id" "$expected" || fail "the damaged copy's box reads:"$'\n'"$(clipboard)"
 xdotool key Return
 status=0
@@ -320,7 +330,7 @@ bytes32() {
     printf '%b' "$(printf '\\0%03o' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)))"
 }
 read_error() {
-    local name=$1 trailer=$2 text=$3 expected
+    local name=$1 trailer=$2 shown=$3 expected
     cp "$exe" "$work/$name.exe"
     bytes32 "$trailer" | dd of="$work/$name.exe" bs=1 seek=$((size - 4)) conv=notrunc status=none
     run 120 "$work/$name.exe" &
@@ -328,7 +338,7 @@ read_error() {
     id=$(window "$title") || fail "the $name copy showed no box"
     shot "$id" "$shots/$name.png"
     expected=$(printf '%s\n' --------------------------- "$title" --------------------------- \
-        "$text" --------------------------- "OK   " ---------------------------)
+        "$shown" --------------------------- "OK   " ---------------------------)
     box_copies "$id" "$expected" || fail "the $name copy's box reads:"$'\n'"$(clipboard)"
     xdotool key Return
     id=$(window "$caption") || fail "the $name copy's window did not follow its box"
@@ -337,10 +347,11 @@ read_error() {
     wait_for 30 focused "$id" || fail "the $name copy's window never took the input focus"
     xdotool key alt+F4
     wait "$program" || fail "the $name copy ended with $?"
-    echo "trailer $trailer: \"$text\" captioned \"$title\", then the window"
+    echo "trailer $trailer: \"$shown\" captioned \"$title\", then the window"
 }
-read_error read-error 4 "Read beyond end of file."
-read_error negative-seek $((size + 1)) "I/O error 131."
+# The box adds a full stop to the reader's text.
+read_error read-error 4 "${text[short_read]}."
+read_error negative-seek $((size + 1)) "${text[negative_seek]}."
 
 # Every page, as the native style draws it under Wine.
 run 120 "$tests/ui_screenshots.exe" "$(winpath "$shots")"

@@ -7,8 +7,10 @@
 #include "catalogue/block_reader.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/captions.h"
 #include "ui/desktop.h"
 #include "ui/results_model.h"
+#include "ui/window_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,7 +75,7 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
       m_blockFile(std::move(blockFile)) {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Кварцелинтовен - типы кораблей"));
+    setWindowTitle(captions::text(windowtexts::WindowCaption));
     // The taskbar button reads the application's title, not the window's caption.
     if (const TApplication* application = TApplication::instance())
         setWindowIconText(application->Title);
@@ -149,9 +151,9 @@ bool TMainForm::LoadHullData() {
     if (loadHullBlock(m_blockFile, Catalogue) == TLoadResult::Loaded)
         return true;
     desktop::showMessageBox(nullptr, {QMessageBox::Critical,
-                                      QStringLiteral("Error"),
-                                      QStringLiteral("Файл повреждён"),
-                                      {QStringLiteral("&Abort")}});
+                                      captions::text(windowtexts::DamagedCaption),
+                                      captions::text(windowtexts::DamagedText),
+                                      {captions::text(windowtexts::DamagedButton)}});
     requestEnd(1);
     return false;
 }
@@ -161,7 +163,7 @@ int runProgram(TApplication& application) {
 }
 
 int runProgram(TApplication& application, const std::filesystem::path& blockFile) {
-    application.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
+    application.Title = captions::text(windowtexts::ApplicationTitle);
     QApplication::setApplicationName(QStringLiteral("hullref"));
 
     TMainForm MainForm(blockFile);

@@ -193,13 +193,13 @@ TEST(Reader, FileSystemFailuresCarryTheirTexts) {
     TTempDir dir;
     THullCatalogue c;
     EXPECT_EQ(outcomeOf(dir / "missing", c), FileNotFoundText);
-    EXPECT_EQ(outcomeOf(dir / "no-such-folder" / "exe", c), "Invalid filename");
+    EXPECT_EQ(outcomeOf(dir / "no-such-folder" / "exe", c), readtexts::InvalidFilename);
     TBlockFixture::writeBytes(dir / "tiny", "ab");
     EXPECT_EQ(outcomeOf(dir / "tiny", c), BadSeek) << "a position before the start of the file";
     TBlockFixture::writeBytes(dir / "empty", "");
     EXPECT_EQ(outcomeOf(dir / "empty", c), BadSeek);
 #ifdef _WIN32
-    EXPECT_EQ(outcomeOf(dir.path(), c), "File access denied") << "a folder";
+    EXPECT_EQ(outcomeOf(dir.path(), c), readtexts::AccessDenied) << "a folder";
 #else
     EXPECT_EQ(outcomeOf(dir.path(), c), "I/O error 21") << "a folder: EISDIR";
 #endif
@@ -240,15 +240,15 @@ TEST(Reader, ASeekBeforeTheStartFailsWithTheSystemsNumber) {
 #ifdef _WIN32
 // Windows' own numbers carry the texts of the same conditions as on other systems.
 TEST(Reader, WindowsErrorNumbersCarryTheirTexts) {
-    const std::pair<int, const char*> numbers[] = {
-        {ERROR_FILE_NOT_FOUND, "File not found"},
-        {ERROR_PATH_NOT_FOUND, "Invalid filename"},
-        {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
-        {ERROR_ACCESS_DENIED, "File access denied"},
+    const std::pair<int, std::string_view> numbers[] = {
+        {ERROR_FILE_NOT_FOUND, readtexts::FileNotFound},
+        {ERROR_PATH_NOT_FOUND, readtexts::InvalidFilename},
+        {ERROR_TOO_MANY_OPEN_FILES, readtexts::TooManyOpenFiles},
+        {ERROR_ACCESS_DENIED, readtexts::AccessDenied},
         {ERROR_SHARING_VIOLATION, "I/O error 32"},
-        {ERROR_NEGATIVE_SEEK, "I/O error 131"}};
+        {ERROR_NEGATIVE_SEEK, BadSeekText}};
     for (const auto& [number, text] : numbers)
-        EXPECT_STREQ(TReadError::fromSystemError(number).what(), text) << number;
+        EXPECT_EQ(TReadError::fromSystemError(number).what(), text) << number;
 }
 
 // Others may read and write the file meanwhile; a holder that shares nothing keeps it closed.
@@ -280,7 +280,7 @@ TEST(Reader, TooManyOpenFiles) {
         THullCatalogue c;
         return outcomeOf(path, c);
     });
-    EXPECT_EQ(outcome, "Too many open files");
+    EXPECT_EQ(outcome, readtexts::TooManyOpenFiles);
 }
 
 TEST(Reader, AccessDenied) {
@@ -295,7 +295,7 @@ TEST(Reader, AccessDenied) {
         THullCatalogue c;
         return outcomeOf(path, c);
     });
-    EXPECT_EQ(outcome, "File access denied");
+    EXPECT_EQ(outcome, readtexts::AccessDenied);
 }
 
 // The file is closed on every path: loading many times leaves no descriptor open.
@@ -316,7 +316,7 @@ TEST(Reader, ClosesTheFileOnEveryOutcome) {
             for (const auto& p : paths) {
                 THullCatalogue c;
                 const std::string o = outcomeOf(p, c);
-                if (o == "Too many open files")
+                if (o == readtexts::TooManyOpenFiles)
                     return o;
             }
         }

@@ -5,6 +5,8 @@
 set -euo pipefail
 
 Skip=77
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 # Window titles are read and matched as UTF-8, whatever locale the caller runs in.
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 MainTitle='Кварцелинтовен - типы кораблей'
@@ -50,19 +52,11 @@ check_catalogue() {
         fail "$program carries series other than data/series.tsv"
 }
 
-# Starts a virtual X server of its own: -displayfd lets the server choose a free display, so
-# that tests running side by side never race for one.
+# Starts a virtual X server of its own (scripts/xvfb.sh), ended with the test.
 start_display() {
     require Xvfb xwininfo
-    local fd_file="$Temp/display" tries=0
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fd_file" 2>"$Temp/xvfb.log" &
-    Pids+=($!)
-    until grep -q '[0-9]' "$fd_file" 2>/dev/null; do
-        ((++tries < 300)) || fail "Xvfb did not start: $(cat "$Temp/xvfb.log")"
-        sleep 0.1
-    done
-    DISPLAY=":$(head -n1 "$fd_file")"
-    export DISPLAY
+    xvfb_start "$Temp" || fail "no virtual screen"
+    Pids+=("$XvfbPid")
     export XDG_RUNTIME_DIR="$Temp/runtime"
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"

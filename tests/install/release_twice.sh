@@ -7,6 +7,8 @@
 # download, and hullref.exe starts from there and opens its window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
 fail() {
     echo "release_twice: $*" >&2
     exit 1
@@ -67,15 +69,8 @@ for file in hullref.exe ПРОЧТИ.txt; do
     [ -f "$folder/$file" ] || fail "the zip holds no $file: $(ls "$folder")"
 done
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do
-    grep -q '[0-9]' "$work/display" && break
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+xvfb_start "$work" 800x600x24 || fail "no virtual screen"
+xvfb=$XvfbPid
 (cd "$folder" && exec timeout --kill-after=10 120 wine hullref.exe) &
 program=$!
 caption="Кварцелинтовен - типы кораблей"

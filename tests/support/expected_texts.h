@@ -3,12 +3,14 @@
 
 #pragma once
 
+#include "catalogue/block_file.h"
+
 #include <string_view>
 
-// The reader's error texts as users read them, once for every test that expects them; the
-// window adds its full stop.
-inline constexpr std::string_view ShortReadText = "Read beyond end of file";
-inline constexpr std::string_view FileNotFoundText = "File not found";
+// The reader's error texts as users read them, from their home in the reader; the window adds
+// its full stop.
+inline constexpr std::string_view ShortReadText = readtexts::ShortRead;
+inline constexpr std::string_view FileNotFoundText = readtexts::FileNotFound;
 // A seek before the file's start, in the system's own number.
 #ifdef _WIN32
 inline constexpr std::string_view BadSeekText = "I/O error 131"; // ERROR_NEGATIVE_SEEK

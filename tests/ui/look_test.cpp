@@ -169,7 +169,7 @@ TEST_F(Look, TheTaskbarButtonIsTheApplicationsOwnWindows) {
         EXPECT_FALSE(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
         wchar_t text[64] = {};
         ::GetWindowTextW(owner, text, 64);
-        EXPECT_EQ(QString::fromWCharArray(text), QStringLiteral("Кварцелинтовен - типы корпусов"));
+        EXPECT_EQ(QString::fromWCharArray(text), ApplicationTitle);
         form.hide();
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -6,8 +6,10 @@
 // damaged block's end request quits Qt's event loop.
 #include "tests/support/block_fixture.h"
 #include "tests/support/expected_texts.h"
+#include "ui/captions.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
+#include "ui/window_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +68,7 @@ TEST_F(PlainApplication, DamagedBlockEndsTheEventLoopWithAFailureStatus) {
     block.Trailer = 0;
     open(block.write(dir / "exe"));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Файл повреждён"));
+    EXPECT_EQ(Boxes[0].Text, captions::text(windowtexts::DamagedText));
     EXPECT_EQ(QApplication::exec(), 1);
 }
 

@@ -3,7 +3,9 @@
 
 // Writes a picture of each page of the window to the given folder, to look at and to ship.
 #include "ui/application.h"
+#include "ui/captions.h"
 #include "ui/main_form.h"
+#include "ui/window_texts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    app.Title = QStringLiteral("Кварцелинтовен - типы корпусов");
+    app.Title = captions::text(windowtexts::ApplicationTitle);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
 

@@ -11,6 +11,7 @@
 #include "ui/catalogue_text.h"
 #include "ui/desktop.h"
 #include "ui/main_form.h"
+#include "ui/window_texts.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@ inline void PrintTo(const TMessageBox& box, std::ostream* os) {
 } // namespace desktop
 
 // The titles as users read them: the application's (taskbar, boxes) and the window's caption.
-inline const QString ApplicationTitle = QStringLiteral("Кварцелинтовен - типы корпусов");
-inline const QString WindowCaption = QStringLiteral("Кварцелинтовен - типы кораблей");
+inline const QString ApplicationTitle = captions::text(windowtexts::ApplicationTitle);
+inline const QString WindowCaption = captions::text(windowtexts::WindowCaption);
 
 // The application's error box for a failure's text.
 inline desktop::TMessageBox errorBox(std::string_view text) {
@@ -49,9 +50,9 @@ inline QString errorBoxText(std::string_view readerText) {
     return QString::fromUtf8(readerText.data(), qsizetype(readerText.size())) + QLatin1Char('.');
 }
 inline const desktop::TMessageBox DamagedBox{QMessageBox::Critical,
-                                             QStringLiteral("Error"),
-                                             QStringLiteral("Файл повреждён"),
-                                             {QStringLiteral("&Abort")}};
+                                             captions::text(windowtexts::DamagedCaption),
+                                             captions::text(windowtexts::DamagedText),
+                                             {captions::text(windowtexts::DamagedButton)}};
 inline const desktop::TMessageBox NoHitBox{QMessageBox::Information,
                                            QStringLiteral("Information"),
                                            QStringLiteral("Таких не бывает! ;-)"),
