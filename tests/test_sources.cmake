@@ -21,6 +21,7 @@ set(HULLREF_UI_TEST_SOURCES
     ui/about_page_test.cpp
     ui/desktop_test.cpp
     ui/info_page_test.cpp
+    ui/layout_test.cpp
     ui/look_test.cpp
     ui/minimum_fields_test.cpp
     ui/results_page_test.cpp

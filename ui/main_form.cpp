@@ -10,6 +10,7 @@
 #include "ui/captions.h"
 #include "ui/desktop.h"
 #include "ui/results_model.h"
+#include "ui/search_layout.h"
 #include "ui/window_texts.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     if (const TApplication* application = TApplication::instance())
         setWindowIconText(application->Title);
     setFont(windowFont());
-    setFixedSize(421, 306);
+    setFixedSize(searchlayout::DesignedWindowWidth, searchlayout::WindowHeight);
     std::vector<TIconFile> iconFiles;
     for (int size : {16, 32, 48, 64, 128})
         iconFiles.push_back(
@@ -89,7 +90,8 @@ TMainForm::TMainForm(std::filesystem::path blockFile, QWidget* parent)
     setWindowIcon(iconFromFiles(std::move(iconFiles)));
 
     PageControl = new TPageControl(this);
-    PageControl->setGeometry(0, 4, 421, 302);
+    // Below a 4-pixel strip, the page control fills the window.
+    PageControl->setGeometry(0, 4, width(), height() - 4);
     PageControl->setUsesScrollButtons(false);
 
     {

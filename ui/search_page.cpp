@@ -11,6 +11,7 @@
 #include "ui/number_text.h"
 #include "ui/pictures.h"
 #include "ui/results_model.h"
+#include "ui/search_layout.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -18,17 +19,23 @@
 
 namespace {
 
-TCheckBox* tickedBox(const QString& caption, QWidget* parent, int top, int width, int tag) {
+using namespace searchlayout;
+
+void place(QWidget* control, const TPlace& at) {
+    control->setGeometry(at.Left, at.Top, at.Width, at.Height);
+}
+
+TCheckBox* tickedBox(const QString& caption, QWidget* parent, int row, int width, int tag) {
     auto* box = new TCheckBox(caption, parent);
-    box->setGeometry(8, top, width, 17);
+    box->setGeometry(BoxLeft, rowTop(row), width, BoxHeight);
     box->setChecked(true);
     box->Tag = tag;
     return box;
 }
 
-TCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top, const QString& hint) {
+TCheckBox* equipmentBox(const QString& caption, QWidget* parent, int row, const QString& hint) {
     auto* box = new TCheckBox(caption, parent);
-    box->setGeometry(8, top, 130, 17);
+    box->setGeometry(BoxLeft, rowTop(row), 130, BoxHeight);
     box->setChecked(true);
     box->setToolTip(hint);
     return box;
@@ -92,20 +99,18 @@ void TMainForm::buildSearchPage() {
     PageControl->addPage(TabSearch, QStringLiteral("Поиск"));
 
     RaceBox = new QGroupBox(QStringLiteral("Раса"), TabSearch);
-    RaceBox->setGeometry(4, 4, 89, 125);
+    place(RaceBox, RaceGroup);
     for (int r = 0; r < RaceCount; ++r)
-        this->*RaceBoxes[r] =
-            tickedBox(captions::text(captions::Races[r]), RaceBox, 16 + 16 * r, 70, r);
+        this->*RaceBoxes[r] = tickedBox(captions::text(captions::Races[r]), RaceBox, r, 70, r);
     AnyRaceBtn = new TButton(QStringLiteral("Любая"), RaceBox);
-    AnyRaceBtn->setGeometry(8, 100, 73, 17);
+    AnyRaceBtn->setGeometry(BoxLeft, buttonTop(RaceCount), 73, ButtonHeight);
 
     TypeBox = new QGroupBox(QStringLiteral("Тип корабля"), TabSearch);
-    TypeBox->setGeometry(4, 130, 89, 140);
+    place(TypeBox, TypeGroup);
     for (int t = 0; t < ShipTypeCount; ++t)
-        this->*TypeBoxes[t] =
-            tickedBox(captions::text(captions::ShipTypes[t]), TypeBox, 16 + 16 * t, 75, t);
+        this->*TypeBoxes[t] = tickedBox(captions::text(captions::ShipTypes[t]), TypeBox, t, 75, t);
     AnyTypeBtn = new TButton(QStringLiteral("Любой"), TypeBox);
-    AnyTypeBtn->setGeometry(8, 116, 73, 17);
+    AnyTypeBtn->setGeometry(BoxLeft, buttonTop(ShipTypeCount), 73, ButtonHeight);
 
     e1_Weapons =
         minimumField(QStringLiteral("Оружие, не меньше"), TabSearch, 8, QStringLiteral("1"));
@@ -114,14 +119,14 @@ void TMainForm::buildSearchPage() {
 
     const QString equipmentHint = QStringLiteral("Отметьте требуемое оборудование");
     Eq1Box = new QGroupBox(QStringLiteral("Оборудование"), TabSearch);
-    Eq1Box->setGeometry(100, 60, 149, 121);
+    place(Eq1Box, EquipmentGroup);
     Eq1Box->setToolTip(equipmentHint);
     for (int e = 0; e < EquipmentCount; ++e)
-        this->*RequiredEquipmentBoxes[e] = equipmentBox(
-            captions::text(captions::RequiredEquipment[e]), Eq1Box, 16 + 16 * e, equipmentHint);
+        this->*RequiredEquipmentBoxes[e] =
+            equipmentBox(captions::text(captions::RequiredEquipment[e]), Eq1Box, e, equipmentHint);
 
     StartSearchBtn = new TButton(tickIcon(), QStringLiteral("Старт!"), TabSearch);
-    StartSearchBtn->setGeometry(100, 188, 149, 33);
+    place(StartSearchBtn, StartButton);
     StartSearchBtn->setIconSize(QSize(18, 18));
 
     connect(AnyRaceBtn, &QPushButton::clicked, this,

@@ -249,8 +249,47 @@ TEST_F(SearchPage, SearchPageLayout) {
     EXPECT_EQ(form.e1_Artf->Tag, 0);
     EXPECT_EQ(form.StartSearchBtn->text(), QStringLiteral("Старт!"));
     EXPECT_FALSE(form.StartSearchBtn->icon().isNull());
-    EXPECT_EQ(form.StartSearchBtn->geometry(), QRect(100, 188, 149, 33));
     EXPECT_EQ(form.e1_Weapons->EditLabel->geometry().right() + 1 + 5, form.e1_Weapons->x());
+}
+
+// The places the design gives for today's five races, six ship types and six kinds of equipment,
+// which the layout derives from those counts.
+TEST_F(SearchPage, ControlsTakeTheirDesignedPlaces) {
+    TMainForm& form = open();
+    const struct {
+        const char* Name;
+        QWidget* Control;
+        QRect Place;
+    } places[] = {
+        {"RaceBox", form.RaceBox, {4, 4, 89, 125}},
+        {"cbMalok", form.cbMalok, {8, 16, 70, 17}},
+        {"cbPeleng", form.cbPeleng, {8, 32, 70, 17}},
+        {"cbHuman", form.cbHuman, {8, 48, 70, 17}},
+        {"cbFayan", form.cbFayan, {8, 64, 70, 17}},
+        {"cbGhaal", form.cbGhaal, {8, 80, 70, 17}},
+        {"AnyRaceBtn", form.AnyRaceBtn, {8, 100, 73, 17}},
+        {"TypeBox", form.TypeBox, {4, 130, 89, 140}},
+        {"cbRanger", form.cbRanger, {8, 16, 75, 17}},
+        {"cbMilitary", form.cbMilitary, {8, 32, 75, 17}},
+        {"cbPirate", form.cbPirate, {8, 48, 75, 17}},
+        {"cbTransport", form.cbTransport, {8, 64, 75, 17}},
+        {"cbLiner", form.cbLiner, {8, 80, 75, 17}},
+        {"cbDipl", form.cbDipl, {8, 96, 75, 17}},
+        {"AnyTypeBtn", form.AnyTypeBtn, {8, 116, 73, 17}},
+        {"e1_Weapons", form.e1_Weapons, {220, 8, 29, 21}},
+        {"e1_Artf", form.e1_Artf, {220, 32, 29, 21}},
+        {"Eq1Box", form.Eq1Box, {100, 60, 149, 121}},
+        {"cb1Radar", form.cb1Radar, {8, 16, 130, 17}},
+        {"cb1Scanner", form.cb1Scanner, {8, 32, 130, 17}},
+        {"cb1Droid", form.cb1Droid, {8, 48, 130, 17}},
+        {"cb1Tractor", form.cb1Tractor, {8, 64, 130, 17}},
+        {"cb1Shield", form.cb1Shield, {8, 80, 130, 17}},
+        {"cb1Afterburn", form.cb1Afterburn, {8, 96, 130, 17}},
+        {"StartSearchBtn", form.StartSearchBtn, {100, 188, 149, 33}},
+    };
+    for (const auto& [name, control, place] : places)
+        EXPECT_EQ(control->geometry(), place) << name;
+    EXPECT_EQ(form.size(), QSize(421, 306));
 }
 
 // Each box of the page keeps its designed width, and a click anywhere in it toggles it, just
