@@ -24,6 +24,7 @@ set(HULLREF_UI_TEST_SOURCES
     ui/layout_test.cpp
     ui/look_test.cpp
     ui/minimum_fields_test.cpp
+    ui/page_keys_test.cpp
     ui/results_page_test.cpp
     ui/search_page_test.cpp
     ui/window_test.cpp)

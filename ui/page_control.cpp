@@ -52,14 +52,17 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
     setTabBar(bar);
     connect(this, &QTabWidget::currentChanged, this, &TPageControl::pageShown);
 
-    // Drop-down lists and the results table would take these keys for themselves.
+    // Drop-down lists and the results table would take these keys for themselves; Ctrl+PgDown
+    // and Ctrl+PgUp are the desktop's page keys, which Qt's tab widget lacks.
     for (const int step : {1, -1}) {
         auto* keys = new QShortcut(this);
         if (step > 0)
-            keys->setKey(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+            keys->setKeys(
+                {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
         else
             keys->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                           QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
         keys->setContext(Qt::WidgetWithChildrenShortcut);
         connect(keys, &QShortcut::activated, this, [this, step] { stepPage(step); });
     }

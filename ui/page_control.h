@@ -10,8 +10,9 @@
 // The page control. A page whose tab is hidden leaves the tab row altogether, so that no click,
 // key, wheel or screen reader can open it; it keeps its controls and their contents. When a
 // page is made active, by the user or by code, and the focus was on the page left, the focus
-// moves to the first control, in tab order, of the page shown. Ctrl+Tab and Ctrl+Shift+Tab go to
-// the next and previous page from any control of the pages, lists and tables included.
+// moves to the first control, in tab order, of the page shown. Ctrl+Tab and Ctrl+PgDown go to the
+// next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous one, from anywhere in the window: the
+// tab row, lists and tables included.
 class TPageControl : public QTabWidget {
     Q_OBJECT
 public:

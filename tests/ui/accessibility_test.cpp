@@ -122,11 +122,10 @@ const TPathCase PathCases[] = {
     {"CtrlShiftTab", &TMainForm::TabAbout,
      [](TMainForm&) { keyToFocus(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); },
      &TMainForm::TabSearch},
-    // Qt's tab widget has no Ctrl+PgDown or Ctrl+PgUp: they leave the page as it is.
     {"CtrlPageDown", &TMainForm::TabSearch,
-     [](TMainForm&) { keyToFocus(Qt::Key_PageDown, Qt::ControlModifier); }, &TMainForm::TabSearch},
+     [](TMainForm&) { keyToFocus(Qt::Key_PageDown, Qt::ControlModifier); }, &TMainForm::TabAbout},
     {"CtrlPageUp", &TMainForm::TabAbout,
-     [](TMainForm&) { keyToFocus(Qt::Key_PageUp, Qt::ControlModifier); }, &TMainForm::TabAbout},
+     [](TMainForm&) { keyToFocus(Qt::Key_PageUp, Qt::ControlModifier); }, &TMainForm::TabSearch},
     {"RightOnTabRow", &TMainForm::TabSearch,
      [](TMainForm& form) {
          form.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
