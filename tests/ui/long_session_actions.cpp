@@ -441,8 +441,11 @@ void LongSession::tableArrow() {
         QTest::mouseClick(Form->SearchResults->viewport(), Qt::LeftButton, {}, rowPoint(k));
         ASSERT_EQ(focus(), Form->SearchResults);
     }
-    m_step += "key " + std::to_string(key) + " on the table";
-    QTest::keyClick(Form->SearchResults, key, below(3) == 0 ? Qt::ControlModifier : Qt::NoModifier);
+    // Ctrl+PgDown and Ctrl+PgUp switch pages.
+    const bool pageKey = key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+    const bool control = below(3) == 0 && !pageKey;
+    m_step += "key " + std::to_string(key) + (control ? " with Ctrl" : "") + " on the table";
+    QTest::keyClick(Form->SearchResults, key, control ? Qt::ControlModifier : Qt::NoModifier);
     EXPECT_GE(currentRow(), 1);
     EXPECT_EQ(Form->PageControl->currentWidget(), Form->TabResults);
 }
