@@ -10,6 +10,11 @@
 #include "ui/pictures.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 const char* const GameSiteAddress = "https://quarzelinthoven.example.org/";
 const char* const AuthorMailAddress = "hullref-author@example.org";
@@ -30,6 +35,67 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The designed colour where it reads on the page (WCAG AA, 4.5:1), as on every light palette;
+// on a dark one the designed colour mixed with white, the least that reads, so that the navy
+// link stays a blue one. Styles draw a page in its palette's window or button colour, some a
+// shade lighter: the colour must read on both.
+QColor readableOn(const QColor& designed, const QPalette& page) {
+    constexpr double Readable = 4.5;
+    const QColor window = page.color(QPalette::Window);
+    const QColor button = page.color(QPalette::Button);
+    const QColor towards = luminance(window) < 0.18 ? Qt::white : Qt::black;
+    for (int step = 0; step <= 20; ++step) {
+        const double t = step / 20.0;
+        const auto mix = [t](int from, int to) { return int(std::lround(from + (to - from) * t)); };
+        const QColor mixed(mix(designed.red(), towards.red()),
+                           mix(designed.green(), towards.green()),
+                           mix(designed.blue(), towards.blue()));
+        if (std::min(contrast(mixed, window), contrast(mixed, button)) >= Readable)
+            return mixed;
+    }
+    return towards;
+}
+
+// The links' colours follow the page's background, also when the desktop's palette changes.
+class TLinkColours : public QObject {
+public:
+    TLinkColours(QWidget* page, std::vector<std::pair<QLabel*, QColor>> designed)
+        : QObject(page), m_page(page), m_designed(std::move(designed)) {
+        apply();
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_page && event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        for (const auto& [label, colour] : m_designed)
+            setTextColour(label, readableOn(colour, m_page->palette()));
+    }
+
+    QWidget* m_page;
+    std::vector<std::pair<QLabel*, QColor>> m_designed;
+};
+
 } // namespace
 
 void TMainForm::buildAboutPage() {
@@ -46,7 +112,6 @@ void TMainForm::buildAboutPage() {
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setGeometry(16, 8, 376, 32);
-    setTextColour(Label4, palette().color(QPalette::WindowText));
 
     Label5 = new TLinkLabel(QStringLiteral("Кварцелинтовен: Велмурины"), TabAbout);
     Label5->setTextFormat(Qt::PlainText);
@@ -54,7 +119,6 @@ void TMainForm::buildAboutPage() {
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->setToolTip(QString::fromUtf8(GameSiteAddress));
-    setTextColour(Label5, QColor(0, 0, 128));
     Label5->setAccessibleName(Label5->text());
     Label5->setAccessibleDescription(QString::fromUtf8(GameSiteAddress));
 
@@ -67,8 +131,8 @@ void TMainForm::buildAboutPage() {
     Label6->setTextFormat(Qt::PlainText);
     Label6->setFont(font);
     Label6->move(148, 236);
-    setTextColour(Label6, Qt::black);
     Label6->setAccessibleName(Label6->text());
+    new TLinkColours(TabAbout, {{Label5, QColor(0, 0, 128)}, {Label6, Qt::black}});
 
     // Only this page shows its picture and its face of 13 pixels, so both wait until the page is
     // first shown: the window opens on another one.

@@ -6,7 +6,10 @@
 
 #include "ui/about_page.h"
 
-#include <QTabWidget>
+#include <QApplication>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +45,98 @@ TEST_F(AboutPage, AboutPictureShowsThePageThroughItsBackground) {
     ASSERT_EQ(picture.size(), QSize(100, 100));
     EXPECT_EQ(qAlpha(picture.pixel(0, 99)), 0);
     EXPECT_EQ(qAlpha(picture.pixel(50, 50)), 255) << "the motif itself stays opaque";
+}
+
+// WCAG's contrast ratio, worked out here apart from the page's own.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A desktop's palette for as long as it lives, then the one before.
+class TDesktopPalette {
+public:
+    explicit TDesktopPalette(const QPalette& palette) : m_before(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~TDesktopPalette() { QApplication::setPalette(m_before); }
+    TDesktopPalette(const TDesktopPalette&) = delete;
+    TDesktopPalette& operator=(const TDesktopPalette&) = delete;
+
+private:
+    QPalette m_before;
+};
+
+// A dark desktop as Adwaita's dark variant paints it.
+QPalette darkPalette() {
+    QPalette dark(QColor(0x3e, 0x3e, 0x3e), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    return dark;
+}
+
+// What a label's text reads against: the colour the page is drawn in around it.
+QColor pageColourAround(const QImage& page, const QWidget* label) {
+    const QPoint corner = label->geometry().topLeft() - QPoint(2, 2);
+    return page.pixelColor(int(corner.x() * page.devicePixelRatio()),
+                           int(corner.y() * page.devicePixelRatio()));
+}
+
+// Every text of the page reads at 4.5:1 (WCAG AA) on a light and on a dark desktop; on a light
+// one the links keep the designed navy and black.
+TEST_F(AboutPage, TextsReadOnLightAndDarkDesktops) {
+    const struct {
+        const char* Desktop;
+        QPalette Palette;
+        bool Light;
+    } desktops[] = {
+        {"light", QPalette(QColor(0xef, 0xef, 0xef)), true},
+        {"the style's own", QApplication::style()->standardPalette(), true},
+        {"dark", darkPalette(), false},
+    };
+    for (const auto& desktop : desktops) {
+        SCOPED_TRACE(desktop.Desktop);
+        const TDesktopPalette palette(desktop.Palette);
+        TMainForm& form = openShown();
+        form.setActivePage(form.TabAbout);
+        QApplication::processEvents();
+        const QImage page = form.TabAbout->grab().toImage();
+        for (const QLabel* label :
+             {form.Label4, static_cast<QLabel*>(form.Label5), static_cast<QLabel*>(form.Label6)}) {
+            SCOPED_TRACE(label->text().toStdString());
+            const QColor text = label->palette().color(QPalette::WindowText);
+            const QColor around = pageColourAround(page, label);
+            EXPECT_GE(contrast(text, around), 4.5)
+                << text.name().toStdString() << " on " << around.name().toStdString();
+        }
+        if (desktop.Light) {
+            EXPECT_EQ(form.Label5->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+            EXPECT_EQ(form.Label6->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
+    }
+}
+
+// A desktop that turns dark while the program runs takes the links along.
+TEST_F(AboutPage, LinksFollowTheDesktopTurningDark) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabAbout);
+    const TDesktopPalette palette(darkPalette());
+    QApplication::processEvents();
+    const QImage page = form.TabAbout->grab().toImage();
+    for (const QLabel* label :
+         {form.Label4, static_cast<QLabel*>(form.Label5), static_cast<QLabel*>(form.Label6)})
+        EXPECT_GE(
+            contrast(label->palette().color(QPalette::WindowText), pageColourAround(page, label)),
+            4.5)
+            << label->text().toStdString();
 }
 
 } // namespace
