@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -29,8 +30,9 @@ std::string shellWord(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-TRun hullblock(const std::vector<std::string>& arguments) {
-    std::string command = Tool;
+namespace {
+
+TRun runCommand(std::string command, const std::vector<std::string>& arguments) {
     for (const auto& a : arguments)
         command += " " + shellWord(a);
     FILE* pipe = ::popen((command + " 2>&1 >/dev/null").c_str(), "r");
@@ -40,6 +42,45 @@ TRun hullblock(const std::vector<std::string>& arguments) {
         errors += buffer;
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
+}
+
+std::string asPlainUser() {
+    if (::geteuid() != 0)
+        return "";
+    const std::string id = std::to_string(plainUser());
+    return "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
+}
+
+} // namespace
+
+TRun hullblock(const std::vector<std::string>& arguments) {
+    return runCommand(Tool, arguments);
+}
+
+uid_t plainUser() {
+    return ::geteuid() == 0 ? 65534 : ::geteuid();
+}
+
+TRun hullblockAsPlainUser(const std::vector<std::string>& arguments) {
+    return runCommand(asPlainUser() + Tool, arguments);
+}
+
+TRun hullblockAs(TCaller caller, const std::vector<std::string>& arguments) {
+    return caller == TCaller::Root ? hullblock(arguments) : hullblockAsPlainUser(arguments);
+}
+
+uid_t uidOf(TCaller caller) {
+    return caller == TCaller::Root ? 0 : plainUser();
+}
+
+std::string callerUnavailable(TCaller caller, const fs::path& folder) {
+    if (caller == TCaller::Root)
+        return ::geteuid() == 0 ? "" : "needs root to act for root and give files to others";
+    const std::string probe = asPlainUser() + "test -x " + shellWord(folder);
+    if (std::system(probe.c_str()) != 0)
+        return "user " + std::to_string(plainUser()) + " cannot reach " + folder.string() +
+               " (TMPDIR)";
+    return "";
 }
 
 int run(const std::vector<std::string>& arguments) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,22 @@ struct TRun {
 };
 
 TRun hullblock(const std::vector<std::string>& arguments);
+
+// A user who is neither root nor anyone the tests give files to: this one when the tests run
+// unprivileged, else 65534 (nobody), as whom hullblock then runs through setpriv.
+uid_t plainUser();
+TRun hullblockAsPlainUser(const std::vector<std::string>& arguments);
+// The caller of a run, as whom hullblockAs runs it: root (the tests' own user, which must be
+// root) or plainUser().
+enum class TCaller { Root, Plain };
+inline void PrintTo(TCaller caller, std::ostream* os) {
+    *os << (caller == TCaller::Root ? "root" : "a plain user");
+}
+TRun hullblockAs(TCaller caller, const std::vector<std::string>& arguments);
+uid_t uidOf(TCaller caller);
+// Why a test of caller cannot run here, or empty: root needs the tests to run as root, and a
+// plain user must reach the folder.
+std::string callerUnavailable(TCaller caller, const std::filesystem::path& folder);
 int run(const std::vector<std::string>& arguments);
 
 // Started without waiting for it; its wait status once it ends.

@@ -3,16 +3,21 @@
 
 #include "tools/hullblock/file_replace.h"
 
+#include "tools/hullblock/folder_walk.h"
+#include "tools/hullblock/kept_attributes.h"
 #include "tools/hullblock/source_error.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,85 +34,30 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void failWith(const fs::path& path, const std::string& what, int error = 0) {
-    std::string message = path.string() + ": " + what;
-    if (error)
-        message += std::string(": ") + std::strerror(error);
-    throw TSourceError(message);
+    failOn(path.string(), what, error);
 }
 
 fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-// The system refuses to follow a link in a sticky folder that everyone may write (/tmp) unless
-// the link is the follower's or the folder owner's (protected_symlinks), so that no one can
-// lead another user's write to a file of theirs. This run resolves links itself, so it applies
-// the rule itself, whatever the system's setting.
-void refuseUnprotectedLink(const fs::path& link, const struct stat& linkStat,
-                           const fs::path& folder) {
+// Another user's file in a sticky folder that everyone may write (/tmp) stays that user's
+// after a replacement, who could then rewrite what this run wrote; the system refuses to open
+// such a file for writing unless it is the opener's or the folder owner's (protected_regular),
+// and so does this run, whatever the system's setting.
+void refuseAnotherUsersSharedFile(int folder, const fs::path& folderPath, const struct stat& st,
+                                  const fs::path& target) {
     struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0)
-        failWith(folder, "cannot be examined", errno);
+    if (::fstat(folder, &dir) != 0)
+        failWith(folderPath, "cannot be examined", errno);
     const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    if (!shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid)
+    if (!shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid)
         return;
-    failWith(link, "a symbolic link of user " + std::to_string(linkStat.st_uid) +
-                       " in a sticky folder that everyone may write, which belongs to user " +
-                       std::to_string(dir.st_uid) +
-                       ": not followed, since its owner could lead this write to any file "
-                       "(the system follows no such link either): refused");
-}
-
-// The path that is replaced: its symbolic links, in any component, followed to the file they
-// lead to, each under the rule above. A path without links is kept as it is spelt.
-fs::path resolvedTarget(const fs::path& path) {
-    std::vector<fs::path> pending; // components still to walk, the next one last
-    for (const auto& part : path.relative_path())
-        pending.insert(pending.begin(), part);
-    fs::path resolved = path.is_absolute() ? path.root_path() : fs::current_path();
-    int links = 0;
-    bool nameIsLink = false; // the last component is a link: the file must be where it leads
-    while (!pending.empty()) {
-        const fs::path part = pending.back();
-        pending.pop_back();
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            resolved = resolved.parent_path();
-            continue;
-        }
-        const fs::path next = resolved / part;
-        struct stat st {};
-        if (::lstat(next.c_str(), &st) != 0) {
-            if (errno == ENOENT && pending.empty() && nameIsLink)
-                failWith(path, "a symbolic link that leads to no file", errno);
-            if (links == 0)
-                return path;
-            // Left to the steps that open the folder or the file to name what is missing.
-            resolved = next;
-            for (; !pending.empty(); pending.pop_back())
-                resolved /= pending.back();
-            return resolved;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            resolved = next;
-            continue;
-        }
-        nameIsLink = nameIsLink || pending.empty();
-        refuseUnprotectedLink(next, st, resolved);
-        if (++links > 40)
-            failWith(path, "cannot be followed", ELOOP);
-        std::error_code ec;
-        const fs::path leadsTo = fs::read_symlink(next, ec);
-        if (ec)
-            failWith(next, "cannot be read", ec.value());
-        if (leadsTo.is_absolute())
-            resolved = leadsTo.root_path();
-        const fs::path parts = leadsTo.relative_path();
-        for (auto part = parts.end(); part != parts.begin();)
-            pending.push_back(*--part);
-    }
-    return links == 0 ? path : resolved;
+    failWith(target, "belongs to user " + std::to_string(st.st_uid) +
+                         " in a sticky folder that everyone may write, which belongs to user " +
+                         std::to_string(dir.st_uid) +
+                         ": its owner could rewrite what this run writes (the system opens no "
+                         "such file for another user either): left alone");
 }
 
 TFileState stateFrom(const struct stat& st) {
@@ -166,33 +118,87 @@ private:
     sigset_t m_old;
 };
 
+// The process that holds an flock on the file fd is open on, as "process PID (NAME)", or
+// empty where /proc does not tell.
+std::string lockHolder(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, mode, pid, file;
+        fields >> number >> kind >> advisory >> mode >> pid >> file;
+        if (kind != "FLOCK" || file != id) // a waiter's line has "->" for its kind
+            continue;
+        std::ifstream comm("/proc/" + pid + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        return "process " + pid + (name.empty() ? "" : " (" + name + ")");
+    }
+    return {};
+}
+
 // Held from the start of a replacement to its end, so that two runs into one folder take their
 // turns, the second sees what the first did, and a temporary of ours that has a name while the
-// lock is had is one that a killed run left.
+// lock is had is one that a killed run left. Anyone who may read the folder may hold it, so the
+// wait has a bound.
 class TFolderLock {
 public:
-    explicit TFolderLock(const fs::path& folder) {
-        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0)
-            failWith(folder, "cannot be opened", errno);
-        int result;
-        do
-            result = ::flock(m_fd, LOCK_EX);
-        while (result != 0 && errno == EINTR);
-        if (result != 0) {
-            const int error = errno;
-            ::close(m_fd);
-            failWith(folder, "cannot be locked", error);
+    TFolderLock(int folder, const fs::path& folderPath, std::chrono::milliseconds wait)
+        : m_fd(folder) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno != EWOULDBLOCK)
+            failWith(folderPath, "cannot be locked", errno);
+        const std::string holder = lockHolder(m_fd);
+        const std::string by = holder.empty() ? "another process" : holder;
+        std::fprintf(stderr, "hullblock: %s: waiting for %s to let go of its lock\n",
+                     folderPath.c_str(), by.c_str());
+        if (!waitFor(wait, folderPath)) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+            failWith(folderPath, "locked by " + by + ", which did not let it go within " +
+                                     std::to_string(seconds) +
+                                     " s: nothing written (--lock-wait SECONDS waits longer)");
         }
     }
-    ~TFolderLock() { ::close(m_fd); }
-    TFolderLock(const TFolderLock&) = delete;
-    TFolderLock& operator=(const TFolderLock&) = delete;
-
     int fd() const { return m_fd; }
 
 private:
-    int m_fd = -1;
+    // A blocking wait, so that the system queues this run behind the holder, cut short by a
+    // timer that repeats in case its first signal comes before the wait begins.
+    bool waitFor(std::chrono::milliseconds wait, const fs::path& folderPath) {
+        struct sigaction alarm {
+        }, oldAlarm{};
+        alarm.sa_handler = [](int) {};
+        sigemptyset(&alarm.sa_mask);
+        ::sigaction(SIGALRM, &alarm, &oldAlarm); // no SA_RESTART: the wait ends with EINTR
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(wait).count();
+        struct itimerval timer {
+        }, oldTimer{};
+        timer.it_value.tv_sec = static_cast<time_t>(micros / 1000000);
+        timer.it_value.tv_usec = static_cast<suseconds_t>(micros % 1000000 + 1);
+        timer.it_interval.tv_usec = 50000;
+        ::setitimer(ITIMER_REAL, &timer, &oldTimer);
+        int result, error = 0;
+        while ((result = ::flock(m_fd, LOCK_EX)) != 0 && (error = errno) == EINTR &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        ::setitimer(ITIMER_REAL, &oldTimer, nullptr);
+        ::sigaction(SIGALRM, &oldAlarm, nullptr);
+        if (result == 0)
+            return true;
+        if (error != EINTR)
+            failWith(folderPath, "cannot be locked", error);
+        return false;
+    }
+
+    int m_fd;
 };
 
 // A temporary's name: ".NAME.hullblock.XXXXXX", NAME cut (at a character's start) so that the
@@ -254,7 +260,11 @@ void removeStaleTemporaries(int folder, const fs::path& folderPath, const std::s
     }
     ::closedir(dir);
     for (const auto& name : stale)
-        ::unlinkat(folder, name.c_str(), 0);
+        if (::unlinkat(folder, name.c_str(), 0) == 0)
+            std::fprintf(stderr,
+                         "hullblock: removed %s, the temporary that a run killed before it "
+                         "finished left\n",
+                         (folderPath / name).c_str());
 }
 
 // The replacement's bytes in a file beside the target: unnamed (O_TMPFILE) while it is written
@@ -263,8 +273,8 @@ void removeStaleTemporaries(int folder, const fs::path& folderPath, const std::s
 // start. Removed unless it was renamed into place.
 class TTemporary {
 public:
-    TTemporary(const TFolderLock& folder, const fs::path& folderPath, const std::string& stem)
-        : m_folder(folder.fd()), m_folderPath(folderPath), m_stem(stem) {
+    TTemporary(int folder, const fs::path& folderPath, const std::string& stem)
+        : m_folder(folder), m_folderPath(folderPath), m_stem(stem) {
         installCleanupHandlers();
         m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
@@ -296,28 +306,11 @@ public:
             failWith(where(), "write failed", errno);
     }
 
-    // The replaced file's owner and mode; refused when its owner cannot be kept.
-    void takeOwnerAndMode(const struct stat& target, const fs::path& targetPath) {
-        struct stat own {};
-        if (::fstat(m_fd, &own) != 0)
-            failWith(where(), "cannot be examined", errno);
-        if ((own.st_uid != target.st_uid || own.st_gid != target.st_gid) &&
-            ::fchown(m_fd, target.st_uid, target.st_gid) != 0)
-            failWith(targetPath,
-                     "belongs to user " + std::to_string(target.st_uid) + " and group " +
-                         std::to_string(target.st_gid) +
-                         ", which a replacement written by this user cannot keep: refused",
-                     errno);
-        // After the owner, since changing it clears the set-user and set-group bits.
-        if (::fchmod(m_fd, target.st_mode & 07777) != 0)
-            failWith(where(), "cannot take the mode of " + targetPath.string(), errno);
-    }
-
-    void takeNewFileMode() {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(m_fd, 0666 & ~mask) != 0)
-            failWith(where(), "cannot be given its mode", errno);
+    // The replaced file's (or a new file's) owner, mode, access list and attributes.
+    void take(const TKeptAttributes& kept, const fs::path& target) {
+        m_kept = kept;
+        m_target = target;
+        giveAttributes(m_fd, m_kept, m_target, where());
     }
 
     // Named, if it is not yet, and renamed over the target in the same folder.
@@ -325,17 +318,12 @@ public:
         TSignalsBlocked blocked;
         if (m_name.empty() && !linkUnnamed()) {
             // No way to name an unnamed file here (no /proc, no privilege): the bytes again,
-            // into a named one of the same owner and mode.
-            struct stat own {};
-            if (::fstat(m_fd, &own) != 0)
-                failWith(where(), "cannot be examined", errno);
+            // into a named one with the same attributes.
             ::close(m_fd);
             m_fd = -1;
             createNamed();
             write(bytes);
-            if (::fchown(m_fd, own.st_uid, own.st_gid) != 0 ||
-                ::fchmod(m_fd, own.st_mode & 07777) != 0)
-                failWith(where(), "cannot take the owner and mode of the replacement", errno);
+            giveAttributes(m_fd, m_kept, m_target, where());
         }
         if (::close(m_fd) != 0 && errno != EINTR) {
             m_fd = -1;
@@ -410,6 +398,8 @@ private:
     std::string m_stem;
     int m_fd = -1;
     std::string m_name; // empty while unnamed
+    TKeptAttributes m_kept;
+    fs::path m_target;
 };
 
 } // namespace
@@ -450,19 +440,20 @@ TFileState stateOf(const fs::path& path) {
 
 void replaceFile(const fs::path& path, std::string_view bytes, const TFileState& before,
                  const TReplaceOptions& options) {
-    const fs::path target = resolvedTarget(path);
-    const fs::path folder = folderOf(target);
-    const std::string name = target.filename().string();
-    TFolderLock lock(folder);
-    const std::string stem = temporaryStem(lock.fd(), name);
-    removeStaleTemporaries(lock.fd(), folder, stem);
-    TTemporary temporary(lock, folder, stem);
+    const TWalkedPath walked = walkTo(path);
+    const int folder = walked.Folder.get();
+    const fs::path& target = walked.Shown;
+    const std::string& name = walked.Name;
+    TFolderLock lock(folder, walked.FolderPath, options.LockWait);
+    const std::string stem = temporaryStem(folder, name);
+    removeStaleTemporaries(folder, walked.FolderPath, stem);
+    TTemporary temporary(folder, walked.FolderPath, stem);
     temporary.write(bytes);
     if (options.Check)
         options.Check(temporary.fd());
 
     struct stat st {};
-    const bool exists = ::fstatat(lock.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
         failWith(target, "cannot be examined", errno);
     TFileState now;
@@ -470,30 +461,30 @@ void replaceFile(const fs::path& path, std::string_view bytes, const TFileState&
         if (S_ISLNK(st.st_mode))
             failWith(target, "became a symbolic link while this run worked: left alone");
         if (!S_ISREG(st.st_mode))
-            failWith(target, "is not a regular file: left alone");
+            failWith(target, "is " + kindOf(st.st_mode) + ", not a regular file: left alone");
         now = stateFrom(st);
     }
     if (!(now == before))
         failWith(target, std::string(before.Exists ? "was replaced or changed" : "was created") +
                              " by someone else while this run worked (another hullblock run?): "
                              "left as they left it");
-    if (exists) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-        // No write bit refuses even a user whom the system would let write it.
-        if ((st.st_mode & 0222) == 0)
-            failWith(target, std::string("may not be written (mode ") + mode + "): left alone");
-        if (::faccessat(lock.fd(), name.c_str(), W_OK, 0) != 0)
-            failWith(target, std::string("may not be written (mode ") + mode + "): left alone",
-                     errno);
-        if (st.st_nlink > 1 && !options.SplitHardLinks)
-            failWith(target, "has " + std::to_string(st.st_nlink) +
-                                 " hard links; a replacement would part this name from the "
-                                 "others: left alone (--split-hard-links replaces this name "
-                                 "only)");
-        temporary.takeOwnerAndMode(st, target);
-    } else {
-        temporary.takeNewFileMode();
+    if (!exists) {
+        temporary.take(newFileAttributes(folder, walked.FolderPath), target);
+        return temporary.renameTo(name, bytes);
     }
+    refuseAnotherUsersSharedFile(folder, walked.FolderPath, st, target);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    // No write bit refuses even a user whom the system would let write it.
+    if ((st.st_mode & 0222) == 0)
+        failWith(target, std::string("may not be written (mode ") + mode + "): left alone");
+    if (::faccessat(folder, name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+        failWith(target, std::string("may not be written (mode ") + mode + "): left alone", errno);
+    if (st.st_nlink > 1 && !options.SplitHardLinks)
+        failWith(target, "has " + std::to_string(st.st_nlink) +
+                             " hard links; a replacement would part this name from the "
+                             "others: left alone (--split-hard-links replaces this name "
+                             "only)");
+    temporary.take(attributesOf(folder, name, st, target), target);
     temporary.renameTo(name, bytes);
 }

@@ -5,6 +5,7 @@
 
 #include "tools/hullblock/source_error.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,8 @@ TFileState stateOf(const std::filesystem::path& path);
 
 struct TReplaceOptions {
     bool SplitHardLinks = false; // replace one name of a file that has others
+    // How long to wait for the folder's lock, which anyone who may read the folder can hold.
+    std::chrono::milliseconds LockWait = std::chrono::seconds(10);
     // Runs on the written temporary, given its descriptor (open for reading and writing, since
     // it may have no name yet), before it replaces anything; throws to refuse it.
     std::function<void(int temporary)> Check;

@@ -9,6 +9,8 @@
 #include "tools/hullblock/source_error.h"
 #include "tools/hullblock/source_tables.h"
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -21,13 +23,15 @@ namespace {
 int usage() {
     std::fputs(
         "usage:\n"
-        "  hullblock [--split-hard-links] build BASE.tsv SERIES.tsv OUT.block\n"
-        "  hullblock [--split-hard-links] dump FILE BASE.tsv SERIES.tsv\n"
-        "                                      (FILE: a block or a file ending in one)\n"
-        "  hullblock [--split-hard-links] attach EXECUTABLE BLOCK\n"
-        "                                      (replaces a block already there)\n"
-        "A file written through a symbolic link is the file it leads to. One with other hard\n"
-        "links is refused unless --split-hard-links lets this name alone be replaced.\n",
+        "  hullblock [OPTIONS] build BASE.tsv SERIES.tsv OUT.block\n"
+        "  hullblock [OPTIONS] dump FILE BASE.tsv SERIES.tsv\n"
+        "                           (FILE: a block or a file ending in one)\n"
+        "  hullblock [OPTIONS] attach EXECUTABLE BLOCK\n"
+        "                           (replaces a block already there)\n"
+        "options:\n"
+        "  --split-hard-links   replace this name alone of a file that has other hard links\n"
+        "  --lock-wait SECONDS  wait so long for another process's lock on the folder (10)\n"
+        "A file written through a symbolic link is the file it leads to.\n",
         stderr);
     return 2;
 }
@@ -121,9 +125,21 @@ void attach(const std::string& executable, const std::string& blockPath, TReplac
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     TReplaceOptions options;
-    if (!args.empty() && args[0] == "--split-hard-links") {
-        options.SplitHardLinks = true;
-        args.erase(args.begin());
+    while (!args.empty() && args[0].starts_with("--")) {
+        if (args[0] == "--split-hard-links") {
+            options.SplitHardLinks = true;
+            args.erase(args.begin());
+        } else if (args[0] == "--lock-wait" && args.size() > 1) {
+            unsigned seconds = 0;
+            const std::string& v = args[1];
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (v.empty() || ec != std::errc() || end != v.data() + v.size() || seconds > 86400)
+                return usage();
+            options.LockWait = std::chrono::seconds(seconds);
+            args.erase(args.begin(), args.begin() + 2);
+        } else {
+            return usage();
+        }
     }
     try {
         if (args.size() == 4 && args[0] == "build")
