@@ -51,7 +51,7 @@ bool TResultsGrid::eventFilter(QObject* watched, QEvent* event) {
             m_pressedSinceShown = true;
         // The header row and the blank area below the rows take part in a double-click too.
         if (event->type() == QEvent::MouseButtonDblClick) {
-            if (m_pressedSinceShown)
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_pressedSinceShown)
                 emit doubleClicked(this);
             return true;
         }

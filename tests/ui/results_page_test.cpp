@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -226,6 +226,101 @@ INSTANTIATE_TEST_SUITE_P(
                        [](TMainForm& f) { toggleCell(f, 3, 1); }, 4},
         TSelectionCase{"ScreenReaderTogglesACellOfTheCurrentRow",
                        [](TMainForm& f) { toggleCell(f, 1, 2); }, 2}),
+    support::CaseName);
+
+// The pointer as the platform delivers it, through the window to the control under it.
+QPoint inWindow(const QWidget* control, QPoint at) {
+    return control->mapTo(control->window(), at);
+}
+void clickAt(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(control->window()->windowHandle(), button, {}, inWindow(control, at));
+}
+// Two clicks in quick succession (QTest's window overload sends both), which the platform
+// reports as a press, a release, a press with a double-click and a release.
+void doubleClickAt(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseDClick(control->window()->windowHandle(), button, {}, inWindow(control, at));
+}
+
+// What the pointer does to the results of the first race's first ship type, row 2 current.
+struct TPointerCase {
+    const char* Name;
+    std::function<void(TMainForm&)> Act;
+    bool Opens; // the current row's hull on the information page
+    int Current;
+};
+
+class ResultsPointer : public WindowTest, public testing::WithParamInterface<TPointerCase> {};
+
+TEST_P(ResultsPointer, OpensTheCurrentRowOnlyOnALeftDoubleClickOfTheTable) {
+    TMainForm& form = openShown();
+    searchTheFirstHullOnly(form);
+    ASSERT_EQ(rows(form), 4);
+    clickAt(form.SearchResults->viewport(), rowCentre(form, 2));
+    ASSERT_EQ(form.SearchResults->currentIndex().row() + 1, 2);
+    GetParam().Act(form);
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    EXPECT_EQ(form.PageControl->currentWidget()->objectName(),
+              (GetParam().Opens ? form.TabInfo : form.TabResults)->objectName());
+    if (GetParam().Opens) {
+        EXPECT_EQ(form.e_Mod->currentText(), row(form, GetParam().Current)[3]);
+    }
+    EXPECT_EQ(form.SearchResults->currentIndex().row() + 1, GetParam().Current);
+}
+
+QWidget* headerOf(TMainForm& form) {
+    return form.SearchResults->horizontalHeader()->viewport();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, ResultsPointer,
+    testing::Values(
+        TPointerCase{
+            "DoubleClickOnAnotherRow",
+            [](TMainForm& f) { doubleClickAt(f.SearchResults->viewport(), rowCentre(f, 3)); }, true,
+            3},
+        TPointerCase{"DoubleClickOnTheHeader",
+                     [](TMainForm& f) { doubleClickAt(headerOf(f), QPoint(40, 9)); }, true, 2},
+        TPointerCase{
+            "DoubleClickBelowTheLastRow",
+            [](TMainForm& f) { doubleClickAt(f.SearchResults->viewport(), belowTheRows(f)); }, true,
+            2},
+        TPointerCase{"ClickBelowTheLastRow",
+                     [](TMainForm& f) { clickAt(f.SearchResults->viewport(), belowTheRows(f)); },
+                     false, 2},
+        TPointerCase{"RightDoubleClickOnARow",
+                     [](TMainForm& f) {
+                         doubleClickAt(f.SearchResults->viewport(), rowCentre(f, 2),
+                                       Qt::RightButton);
+                     },
+                     false, 2},
+        TPointerCase{
+            "RightDoubleClickOnTheHeader",
+            [](TMainForm& f) { doubleClickAt(headerOf(f), QPoint(40, 9), Qt::RightButton); }, false,
+            2},
+        TPointerCase{"RightDoubleClickBelowTheLastRow",
+                     [](TMainForm& f) {
+                         doubleClickAt(f.SearchResults->viewport(), belowTheRows(f),
+                                       Qt::RightButton);
+                     },
+                     false, 2},
+        TPointerCase{
+            "MiddleDoubleClickOnTheHeader",
+            [](TMainForm& f) { doubleClickAt(headerOf(f), QPoint(40, 9), Qt::MiddleButton); },
+            false, 2},
+        // The press went to the table before its page was left; the double-click that starts a
+        // search again is the start button's, though its second press lands on the new table.
+        TPointerCase{"PressOnTheTableThenDoubleClickOnStart",
+                     [](TMainForm& f) {
+                         QTest::mousePress(f.windowHandle(), Qt::LeftButton, {},
+                                           inWindow(f.SearchResults->viewport(), rowCentre(f, 3)));
+                         QTest::mouseRelease(
+                             f.windowHandle(), Qt::LeftButton, {},
+                             inWindow(f.SearchResults->viewport(), rowCentre(f, 3)));
+                         f.setActivePage(f.TabSearch);
+                         doubleClickAt(f.StartSearchBtn, f.StartSearchBtn->rect().center());
+                     },
+                     false, 1}),
     support::CaseName);
 
 // The row numbers show whole at the format's limit of series, each hull a hit: the number
