@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -188,5 +190,46 @@ TEST_P(Rarity, ProbabilityAndPercentTexts) {
 INSTANTIATE_TEST_SUITE_P(Locales, Rarity, testing::Values("C", "ru_RU"), [](const auto& info) {
     return std::string(info.param) == "C" ? "Point" : "Russian";
 });
+
+// The equipment boxes only show: a player's click, double-click or right click through the
+// window, on the box, on its caption or at its far end, changes none of them, nor moves the focus.
+TEST_F(InfoPage, EquipmentBoxesStayAsTheHullHasThem) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabInfo);
+    const std::vector<QCheckBox*> boxes = boxesOf(form, EquipmentBoxes);
+    // Both states shown: a hull with some equipment and without some other.
+    ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](auto* b) { return b->isChecked(); }));
+    ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](auto* b) { return !b->isChecked(); }));
+    QWidget* focused = QApplication::focusWidget();
+    QWindow* window = form.windowHandle();
+    for (QCheckBox* box : boxes) {
+        SCOPED_TRACE(box->text().toStdString());
+        const bool shown = box->isChecked();
+        for (const QPoint at : {QPoint(6, 8), QPoint(30, 8), QPoint(box->width() - 2, 8)}) {
+            const QPoint place = box->mapTo(&form, at);
+            QTest::mouseClick(window, Qt::LeftButton, {}, place);
+            EXPECT_EQ(box->isChecked(), shown) << "click at " << at.x();
+            QTest::mouseDClick(window, Qt::LeftButton, {}, place);
+            EXPECT_EQ(box->isChecked(), shown) << "double-click at " << at.x();
+            QTest::mouseClick(window, Qt::RightButton, {}, place);
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            EXPECT_EQ(box->isChecked(), shown) << "right click at " << at.x();
+        }
+        EXPECT_FALSE(box->hasFocus());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(form.PageControl->currentWidget()->objectName(), form.TabInfo->objectName());
+
+    // Nor does the keyboard reach them, where Space would tick one.
+    form.e_Race->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_FALSE(std::count(boxes.begin(), boxes.end(), QApplication::focusWidget()))
+            << QApplication::focusWidget()->metaObject()->className() << " \""
+            << static_cast<QCheckBox*>(QApplication::focusWidget())->text().toStdString()
+            << "\" has the focus after " << step + 1 << " Tab";
+    }
+}
 
 } // namespace
