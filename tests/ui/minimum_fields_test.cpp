@@ -17,7 +17,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTabBar>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -74,6 +75,107 @@ INSTANTIATE_TEST_SUITE_P(
                     TFieldCase{"ArtifactsNegative", false, "-1", "0", 0},
                     TFieldCase{"ArtifactsHexTooBig", false, "$80000000", "0", 0},
                     TFieldCase{"ArtifactsTwo", false, "2", "2", 2}),
+    support::CaseName);
+
+// Where the keyboard focus goes when the player leaves the weapons field holding "9": another
+// control of the window runs the field's exit handler; another window, a box over this one or
+// the field's context menu do not, and neither does coming back from them.
+struct TLeaveCase {
+    const char* Name;
+    std::function<void(TMainForm&)> Leave;
+    bool Exits;
+};
+
+class FieldExit : public WindowTest, public testing::WithParamInterface<TLeaveCase> {};
+
+void clickThroughWindow(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(control->window()->windowHandle(), button, {},
+                      control->mapTo(control->window(), at));
+}
+
+// Another window takes the keyboard for a while and gives it back.
+void activateAndReturn(TMainForm& form, QWidget& other) {
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(form.e1_Weapons->text(), QStringLiteral("9"))
+        << "left for " << other.windowTitle().toStdString();
+    other.close();
+    // What the platform says of the closed window comes first.
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+TEST_P(FieldExit, RunsOnlyForAnotherControlOfTheWindow) {
+    TMainForm& form = openShown();
+    form.setActivePage(form.TabSearch);
+    TLabeledEdit* field = form.e1_Weapons;
+    field->setFocus(Qt::MouseFocusReason);
+    field->setText(QStringLiteral("9"));
+    ASSERT_EQ(field->Tag, 0);
+    GetParam().Leave(form);
+    EXPECT_EQ(field->text(), GetParam().Exits ? QStringLiteral("5") : QStringLiteral("9"));
+    EXPECT_EQ(field->Tag, GetParam().Exits ? 5 : 0);
+    if (GetParam().Exits)
+        return;
+    // The field kept the focus and validates when it is really left.
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.e1_Artf);
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+    EXPECT_EQ(field->Tag, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, FieldExit,
+    testing::Values(
+        TLeaveCase{"TabToTheNextField",
+                   [](TMainForm& f) { QTest::keyClick(f.windowHandle(), Qt::Key_Tab); }, true},
+        TLeaveCase{
+            "BacktabToTheStartButtonsSide",
+            [](TMainForm& f) { QTest::keyClick(f.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier); },
+            true},
+        TLeaveCase{"ClickOnARaceBox",
+                   [](TMainForm& f) { clickThroughWindow(f.cbMalok, QPoint(30, 8)); }, true},
+        TLeaveCase{"ClickOnTheOtherFieldsCaption",
+                   [](TMainForm& f) {
+                       clickThroughWindow(f.e1_Artf->EditLabel, QPoint(5, 5));
+                       EXPECT_EQ(QApplication::focusWidget(), f.e1_Artf);
+                   },
+                   true},
+        TLeaveCase{
+            "ClickOnAnotherTab",
+            [](TMainForm& f) {
+                QTabBar* tabs = f.PageControl->tabBar();
+                clickThroughWindow(tabs, tabs->tabRect(f.PageControl->indexOf(f.TabInfo)).center());
+                EXPECT_EQ(f.PageControl->currentWidget()->objectName(), f.TabInfo->objectName());
+            },
+            true},
+        TLeaveCase{"AnotherWindow",
+                   [](TMainForm& f) {
+                       QWidget other;
+                       other.setWindowTitle(QStringLiteral("another program"));
+                       other.resize(200, 100);
+                       activateAndReturn(f, other);
+                   },
+                   false},
+        TLeaveCase{"ABoxOverTheWindow",
+                   [](TMainForm& f) {
+                       QMessageBox box(QMessageBox::Information, QStringLiteral("a box"),
+                                       QStringLiteral("Таких не бывает! ;-)"), QMessageBox::Ok, &f);
+                       activateAndReturn(f, box);
+                   },
+                   false},
+        TLeaveCase{"ItsContextMenu",
+                   [](TMainForm& f) {
+                       clickThroughWindow(f.e1_Weapons, f.e1_Weapons->rect().center(),
+                                          Qt::RightButton);
+                       QWidget* menu = QApplication::activePopupWidget();
+                       ASSERT_NE(menu, nullptr);
+                       QTest::keyClick(menu, Qt::Key_Escape);
+                   },
+                   false}),
     support::CaseName);
 
 TEST_F(MinimumFields, KeyFilterLetsOnlyDigitsAndBackspaceIn) {
