@@ -237,6 +237,61 @@ TEST(Reader, ASeekBeforeTheStartFailsWithTheSystemsNumber) {
     }
 }
 
+#ifndef _WIN32
+// The system's numbers to the texts the user reads: the conditions the texts name, each by every
+// number that says it, and any other number as itself.
+TEST(Reader, SystemErrorNumbersCarryTheirTexts) {
+    TTempDir dir;
+    const auto inFolder = dir / "exe";
+    const auto inMissingFolder = dir / "no-such-folder" / "exe";
+    const auto io = [](int number) {
+        return std::string(readtexts::IoErrorPrefix) + std::to_string(number);
+    };
+    const struct {
+        const char* Name;
+        int Number;
+        std::filesystem::path Path;
+        std::string Text;
+    } numbers[] = {
+        {"ENOENT", ENOENT, inFolder, std::string(FileNotFoundText)},
+        {"ENOENT, no path", ENOENT, {}, std::string(FileNotFoundText)},
+        {"ENOENT, the folder missing", ENOENT, inMissingFolder,
+         std::string(readtexts::InvalidFilename)},
+        {"ENOTDIR", ENOTDIR, inFolder, std::string(readtexts::InvalidFilename)},
+        {"EMFILE", EMFILE, inFolder, std::string(readtexts::TooManyOpenFiles)},
+        {"ENFILE", ENFILE, inFolder, std::string(readtexts::TooManyOpenFiles)},
+        {"EACCES", EACCES, inFolder, std::string(readtexts::AccessDenied)},
+        {"EPERM", EPERM, inFolder, std::string(readtexts::AccessDenied)},
+        {"EISDIR", EISDIR, inFolder, io(EISDIR)},
+        {"EIO", EIO, inFolder, io(EIO)},
+        {"EINVAL", EINVAL, inFolder, io(EINVAL)},
+        {"ENOSPC", ENOSPC, inFolder, io(ENOSPC)},
+        {"EROFS", EROFS, inFolder, io(EROFS)},
+        {"ELOOP", ELOOP, inFolder, io(ELOOP)},
+        {"ENAMETOOLONG", ENAMETOOLONG, inFolder, io(ENAMETOOLONG)},
+        {"EOVERFLOW", EOVERFLOW, inFolder, io(EOVERFLOW)},
+        {"ENXIO", ENXIO, inFolder, io(ENXIO)},
+        {"EBADF", EBADF, inFolder, io(EBADF)},
+        {"EINTR", EINTR, inFolder, io(EINTR)},
+    };
+    for (const auto& n : numbers) {
+        const TReadError error = TReadError::fromSystemError(n.Number, n.Path);
+        EXPECT_EQ(error.what(), n.Text) << n.Name;
+        EXPECT_EQ(error.systemError(), n.Number) << n.Name;
+    }
+    EXPECT_EQ(TReadError::readBeyondEnd().what(), ShortReadText);
+    EXPECT_EQ(TReadError::readBeyondEnd().systemError(), 0);
+}
+
+// A path through a file that is no folder: the system says ENOTDIR, the user reads of the name.
+TEST(Reader, APathThroughAFileIsAnInvalidFilename) {
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "file", "ab");
+    THullCatalogue c;
+    EXPECT_EQ(outcomeOf(dir / "file" / "exe", c), readtexts::InvalidFilename);
+}
+#endif
+
 #ifdef _WIN32
 // Windows' own numbers carry the texts of the same conditions as on other systems.
 TEST(Reader, WindowsErrorNumbersCarryTheirTexts) {
@@ -246,6 +301,9 @@ TEST(Reader, WindowsErrorNumbersCarryTheirTexts) {
         {ERROR_TOO_MANY_OPEN_FILES, readtexts::TooManyOpenFiles},
         {ERROR_ACCESS_DENIED, readtexts::AccessDenied},
         {ERROR_SHARING_VIOLATION, "I/O error 32"},
+        {ERROR_INVALID_HANDLE, "I/O error 6"},
+        {ERROR_INVALID_NAME, "I/O error 123"},
+        {ERROR_DISK_FULL, "I/O error 112"},
         {ERROR_NEGATIVE_SEEK, BadSeekText}};
     for (const auto& [number, text] : numbers)
         EXPECT_EQ(TReadError::fromSystemError(number).what(), text) << number;
