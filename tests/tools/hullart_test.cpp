@@ -134,10 +134,10 @@ void expectOutlinesApart(const std::array<const char*, N>& names, Picture pictur
 }
 
 // At 0.8 two ships share nine in ten of their pixels each: the outlines part by a pixel or two
-// and the races differ in colour only, as five recolourings of one transport did (0.71 to 0.88).
-// Ships of one type share a role and so a rough plan, which the pirates, each drawn in its race's
-// own shapes, keep below 0.6.
-constexpr double MostOverlapAcrossRaces = 0.8;
+// and the races differ in colour only, as five recolourings of one transport did (0.71 to 0.88),
+// and the Малоки and Люди rangers, militaries and diplomats on one plan did (0.78 to 0.80). Ships
+// of one type share a role and so a rough plan, which every pair keeps below 0.7.
+constexpr double MostOverlapAcrossRaces = 0.7;
 // Within a race the palette is one, so the outline alone must tell the types apart; at 0.67 to
 // 0.77 militaries and liners differed only by turrets against window dots.
 constexpr double MostOverlapWithinARace = 0.65;

@@ -40,5 +40,16 @@ int main(int argc, char** argv) {
     form.e_TypeChange(form.e_Type);
     form.setActivePage(form.TabInfo);
     save(QStringLiteral("info-fayan-liner"));
+    // Each hull, under its last series, to look at the pictures and texts in the window.
+    for (int race = 0; race < form.e_Race->count(); ++race) {
+        for (int type = 0; type < form.e_Type->count(); ++type) {
+            form.e_Race->setCurrentIndex(race);
+            form.e_Type->setCurrentIndex(type);
+            form.e_TypeChange(form.e_Type);
+            form.e_Mod->setCurrentIndex(form.e_Mod->count() - 1);
+            form.e_ModSelect(form.e_Mod);
+            save(QStringLiteral("info-r%1-t%2").arg(race).arg(type));
+        }
+    }
     return 0;
 }
