@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
@@ -105,6 +106,28 @@ private:
     bool m_painted = false;
 };
 
+// Gives the keyboard back, when a box closes, to the control that had it. Windows hands the
+// activation to the box's owner, the application's hidden window, which keeps it; other
+// platforms may leave no window active at all. A program that was not active stays so.
+class TKeyboardReturn {
+public:
+    TKeyboardReturn()
+        : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    ~TKeyboardReturn() {
+        if (!m_window || !m_window->isVisible())
+            return;
+        if (m_focus && m_focus->window() == m_window)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        m_window->activateWindow();
+    }
+    TKeyboardReturn(const TKeyboardReturn&) = delete;
+    TKeyboardReturn& operator=(const TKeyboardReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 TMessageBoxHook setMessageBoxHook(TMessageBoxHook hook) {
@@ -120,6 +143,7 @@ void showMessageBox(QWidget* parent, const TMessageBox& box) {
         messageBoxHook()(box);
         return;
     }
+    const TKeyboardReturn keyboard; // after the box is gone
     TCentredBox dialog(box.Icon, box.Caption, box.Text, QMessageBox::NoButton, parent);
     for (const QString& text : box.Buttons)
         dialog.addButton(text, QMessageBox::AcceptRole);

@@ -28,7 +28,8 @@ using TOpenAddressHook = std::function<void(const QString&)>;
 TMessageBoxHook setMessageBoxHook(TMessageBoxHook hook);
 TOpenAddressHook setOpenAddressHook(TOpenAddressHook hook);
 
-// Modal, centred on the screen (on that of the active window, if any).
+// Modal, centred on the screen (on that of the active window, if any). As it closes, the
+// keyboard goes back to the control that had it.
 void showMessageBox(QWidget* parent, const TMessageBox& box);
 
 // Hands the address to the desktop's handler and returns at once; a failure shows nothing.

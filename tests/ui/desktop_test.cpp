@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -94,6 +96,52 @@ TEST_F(RealBoxes, StandCentredOnTheScreen) {
             << box.Caption.toStdString();
     }
     EXPECT_EQ(TApplication::instance()->Run(), 1); // the damaged block's end request
+}
+
+// Every box the program goes on after gives the keyboard back to the control that had it: on
+// Windows the activation goes to the box's owner, the application's hidden window, and stays.
+TEST_F(RealBoxes, GiveTheKeyboardBackToTheControlThatHadIt) {
+    using TControl = QAbstractButton* (*)(TMainForm&);
+    struct TCase {
+        const char* Name;
+        TControl Used;   // the control in use before the box
+        TControl Holder; // the control that holds the focus as the box shows
+        void (*ShowBox)(TMainForm&);
+    };
+    const TControl start = [](TMainForm& form) -> QAbstractButton* { return form.StartSearchBtn; };
+    const TControl firstRace = [](TMainForm& form) -> QAbstractButton* { return form.cbMalok; };
+    const TCase cases[] = {
+        // The search page comes back before the box, its first control focused.
+        {"no hits, after Space on «Старт!»", start, firstRace,
+         [](TMainForm& form) { QTest::keyClick(form.windowHandle(), Qt::Key_Space); }},
+        {"an escaped error, with a race's box in use", firstRace, firstRace,
+         [](TMainForm&) {
+             showEscapedException(std::make_exception_ptr(std::runtime_error("Disk full")));
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMainForm& form = openShown();
+        untickAll(boxesOf(form, RaceBoxes));
+        form.setActivePage(form.TabSearch);
+        QAbstractButton* used = c.Used(form);
+        used->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return used->hasFocus(); }));
+        const std::size_t before = Shown.size();
+
+        c.ShowBox(form);
+        ASSERT_EQ(Shown.size(), before + 1);
+        QAbstractButton* holder = c.Holder(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }))
+            << "the active window: " << QApplication::activeWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == holder; }))
+            << "the focus: " << QApplication::focusWidget();
+
+        // The player's next key reaches that control.
+        QSignalSpy clicked(holder, &QAbstractButton::clicked);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(clicked.count(), 1);
+    }
 }
 
 } // namespace
