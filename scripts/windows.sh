@@ -179,7 +179,8 @@ listing=$(run 60 "$tests/window_texts.exe" | tr -d '\r') || fail "window_texts.e
 while IFS='=' read -r name value; do
     text[$name]=$value
 done <<<"$listing"
-for name in caption title damaged_caption damaged_text damaged_button short_read negative_seek; do
+for name in caption title damaged_caption damaged_text damaged_button no_hits_caption no_hits_text \
+    short_read negative_seek; do
     [ -n "${text[$name]:-}" ] || fail "window_texts.exe names no $name:"$'\n'"$listing"
 done
 caption=${text[caption]}
@@ -267,6 +268,9 @@ regain() {
 }
 # The titles of a program's taskbar buttons, by the shell's rule, one a line.
 buttons() { run 60 "$tests/taskbar_probe.exe" buttons "$1" | tr -d '\r'; }
+# The keyboard is in the window of this caption, as Windows tells: the foreground window, with
+# the focus of its thread. Says what it saw either way.
+keyboard_in() { run 60 "$tests/focus_probe.exe" "$1" | tr -d '\r'; }
 
 # It starts and paints; the links reach the shell with their addresses.
 rm -f "$addresses"
@@ -300,6 +304,40 @@ echo "both links went through ShellExecuteA with their addresses"
 regain "$id" || fail "the window did not take the focus back after the second link"
 xdotool key alt+F4
 wait "$program" || fail "closing the window ended the program with $?"
+
+# A search without hits shows its box; once it closes, the keyboard is back in the window, on
+# the control that had it (the search page's first race, as the page came back before the box),
+# and the next Space ticks that race again.
+no_hits() {
+    local id box expected before
+    run 120 "$exe" &
+    program=$!
+    id=$(window "$caption") || fail "the window did not appear"
+    wait_for 30 focused "$id" || fail "the window never took the input focus"
+    before=$(picture "$id")
+    # To the search page, its five races unticked, then back over the tab row to «Старт!».
+    xdotool key ctrl+Tab
+    wait_for 30 changed "$id" "$before" || fail "Ctrl+Tab turned to no other page"
+    xdotool key Tab space Tab space Tab space Tab space Tab space
+    xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+    box=$(window "${text[no_hits_caption]}") || fail "the search without races showed no box"
+    shot "$box" "$shots/no-hits.png"
+    expected=$(printf '%s\n' --------------------------- "${text[no_hits_caption]}" \
+        --------------------------- "${text[no_hits_text]}" --------------------------- \
+        "OK   " ---------------------------)
+    box_copies "$box" "$expected" || fail "the no-hits box reads:"$'\n'"$(clipboard)"
+    xdotool key Return
+    keyboard_in "$caption" || fail "after the no-hits box the keyboard is elsewhere"
+    wait_for 30 focused "$id" || fail "after the no-hits box the window has no input focus"
+    before=$(picture "$id")
+    xdotool key space
+    wait_for 10 changed "$id" "$before" || fail "after the no-hits box Space ticked nothing"
+    shot "$id" "$shots/no-hits-after.png"
+    xdotool key alt+F4
+    wait "$program" || fail "closing the window ended the program with $?"
+    echo "no hits: \"${text[no_hits_text]}\", then the keyboard back on the first race"
+}
+no_hits
 
 # A copy with a damaged block shows its box and ends with 1.
 size=$(stat -c %s "$exe")
@@ -345,6 +383,7 @@ read_error() {
     wait_for 30 painted "$id" "$shots/$name-window.png" ||
         fail "the $name copy's window shows no paint"
     wait_for 30 focused "$id" || fail "the $name copy's window never took the input focus"
+    keyboard_in "$caption" || fail "after the $name copy's box the keyboard is elsewhere"
     xdotool key alt+F4
     wait "$program" || fail "the $name copy ended with $?"
     echo "trailer $trailer: \"$shown\" captioned \"$title\", then the window"

@@ -12,6 +12,7 @@
 #include "ui/pictures.h"
 #include "ui/results_model.h"
 #include "ui/search_layout.h"
+#include "ui/window_texts.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -207,8 +208,8 @@ void TMainForm::StartSearchBtnClick(QObject*) {
         setActivePage(TabSearch);
         PageControl->setTabVisible(TabResults, false);
         desktop::showMessageBox(nullptr, {QMessageBox::Information,
-                                          QStringLiteral("Information"),
-                                          QStringLiteral("Таких не бывает! ;-)"),
+                                          captions::text(windowtexts::NoHitsCaption),
+                                          captions::text(windowtexts::NoHitsText),
                                           {QStringLiteral("OK")}});
         return;
     }

@@ -16,5 +16,8 @@ inline constexpr std::u16string_view ApplicationTitle = u"Кварцелинто
 inline constexpr std::u16string_view DamagedCaption = u"Error";
 inline constexpr std::u16string_view DamagedText = u"Файл повреждён";
 inline constexpr std::u16string_view DamagedButton = u"&Abort";
+// The box of a search without hits, after which the program goes on.
+inline constexpr std::u16string_view NoHitsCaption = u"Information";
+inline constexpr std::u16string_view NoHitsText = u"Таких не бывает! ;-)";
 
 } // namespace windowtexts

@@ -38,6 +38,8 @@ int main() {
     print("damaged_caption", utf8(windowtexts::DamagedCaption));
     print("damaged_text", utf8(windowtexts::DamagedText));
     print("damaged_button", utf8(windowtexts::DamagedButton));
+    print("no_hits_caption", utf8(windowtexts::NoHitsCaption));
+    print("no_hits_text", utf8(windowtexts::NoHitsText));
     // A trailer that reads beyond the file's end, and one that sets a position before its start.
     print("short_read", TReadError::readBeyondEnd().what());
     print("negative_seek", TReadError::fromSystemError(ERROR_NEGATIVE_SEEK).what());
