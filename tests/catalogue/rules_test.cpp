@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST(Rules, FillSeriesListAppendsInSeriesOrderWithoutClearing) {
     THullCatalogue c;
     c.BaseHulls[2][3] = hull(4, 8, 3, 1, 1);
     const int masks[][2] = {{4, 8}, {1, 8}, {31, 63}, {4, 1}, {6, 12}};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < int(std::size(masks)); ++i) {
         c.SeriesHulls.push_back(hull(masks[i][0], masks[i][1], 0, 0, 0));
         c.SeriesNames.push_back("N" + std::to_string(i));
         c.SeriesDescriptions.push_back("D");
@@ -156,7 +157,7 @@ TEST(Rules, FillSeriesListAppendsInSeriesOrderWithoutClearing) {
     c.FillSeriesList(2, 3, list);
     c.FillSeriesList(2, 3, list);
     EXPECT_EQ(list, (TStringList{"kept", "N0", "N2", "N4", "N0", "N2", "N4"}));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < int(std::size(masks)); ++i) {
         TEffectiveHull out{};
         const bool listed = i % 2 == 0;
         EXPECT_EQ(c.ComputeEffectiveHull(2, 3, i, out), listed) << i;

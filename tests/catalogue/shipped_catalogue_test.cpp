@@ -171,8 +171,10 @@ TEST_F(Shipped, ClampedHullsOfTheShippedData) {
 
 TSearchCriteria everything(bool allEquipment) {
     TSearchCriteria c;
-    c.Races = {0, 1, 2, 3, 4};
-    c.ShipTypes = {0, 1, 2, 3, 4, 5};
+    for (int r = 0; r < RaceCount; ++r)
+        c.Races.push_back(r);
+    for (int t = 0; t < ShipTypeCount; ++t)
+        c.ShipTypes.push_back(t);
     if (allEquipment) {
         for (int e = 0; e < EquipmentCount; ++e)
             c.RequiredEquipment.insert(static_cast<TEquipment>(e));

@@ -33,21 +33,6 @@ public:
     }
 };
 
-std::string nameOf(const QWidget* w) {
-    QString name = w->objectName();
-    if (name.isEmpty()) {
-        if (const auto* box = qobject_cast<const QAbstractButton*>(w))
-            name = box->text();
-        else if (const auto* label = qobject_cast<const QLabel*>(w))
-            name = label->text();
-        else if (const auto* group = qobject_cast<const QGroupBox*>(w))
-            name = group->title();
-        else if (!w->accessibleName().isEmpty())
-            name = w->accessibleName();
-    }
-    return std::string(w->metaObject()->className()) + " \"" + name.toStdString() + "\"";
-}
-
 // As the design gives places: left, top, width x height.
 std::string placeOf(const QRect& r) {
     return std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) +
@@ -71,14 +56,14 @@ void expectLaidOut(QWidget* container, const QRect& room) {
     for (qsizetype i = 0; i < controls.size(); ++i) {
         const QWidget* control = controls[i];
         EXPECT_TRUE(room.contains(control->geometry()))
-            << nameOf(control) << " at " << placeOf(control->geometry()) << " lies outside "
-            << nameOf(container) << "'s " << placeOf(room);
+            << controlName(control) << " at " << placeOf(control->geometry()) << " lies outside "
+            << controlName(container) << "'s " << placeOf(room);
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
             // The design's boxes are 17 high at a pitch of 16: neighbours share a line of pixels.
             const QRect shared = control->geometry() & controls[j]->geometry();
             EXPECT_TRUE(shared.width() <= 1 || shared.height() <= 1)
-                << nameOf(control) << " at " << placeOf(control->geometry()) << " overlaps "
-                << nameOf(controls[j]) << " at " << placeOf(controls[j]->geometry());
+                << controlName(control) << " at " << placeOf(control->geometry()) << " overlaps "
+                << controlName(controls[j]) << " at " << placeOf(controls[j]->geometry());
         }
         if (auto* group = qobject_cast<QGroupBox*>(controls[i]))
             expectLaidOut(group, TGroupBoxProbe::room(group));

@@ -166,7 +166,8 @@ protected:
     std::vector<QCheckBox*> m_raceBoxes, m_typeBoxes, m_equipmentBoxes;
     QStringList m_raceCaptions, m_typeCaptions;
     std::optional<TStart> m_lastStart;
-    std::vector<QStringList> m_expectedRows;
+    // What each results row must show, one text a column.
+    std::vector<std::array<QString, TResultsModel::ColumnCount>> m_expectedRows;
     int m_startsThisAction = 0;
     int m_emptyStartsThisAction = 0;
     std::array<int, static_cast<std::size_t>(TAction::Count)> m_performed{};

@@ -74,10 +74,13 @@ void LongSession::onStart() {
         TEffectiveHull hull{};
         EXPECT_TRUE(
             Catalogue.ComputeEffectiveHull(hit.RaceIndex, hit.TypeIndex, hit.SeriesIndex, hull));
-        m_expectedRows.push_back({QString::number(k + 1), m_raceCaptions[hit.RaceIndex],
-                                  m_typeCaptions[hit.TypeIndex],
-                                  fromCatalogueText(Catalogue.SeriesNames.at(hit.SeriesIndex)),
-                                  QString::number(hull.Weapons), QString::number(hull.Artifacts)});
+        const auto row = std::to_array<QString>(
+            {QString::number(k + 1), m_raceCaptions[hit.RaceIndex], m_typeCaptions[hit.TypeIndex],
+             fromCatalogueText(Catalogue.SeriesNames.at(hit.SeriesIndex)),
+             QString::number(hull.Weapons), QString::number(hull.Artifacts)});
+        // A column the table gains needs its text here too.
+        static_assert(row.size() == TResultsModel::ColumnCount);
+        m_expectedRows.push_back(row);
     }
     m_step += " [Start: " + std::to_string(start.Hits.size()) + " hits]";
     m_lastStart = std::move(start);
@@ -97,7 +100,7 @@ void LongSession::expectOpened(int k) {
     ASSERT_GE(k, 1);
     ASSERT_LE(static_cast<std::size_t>(k), m_expectedRows.size());
     const TSearchHit hit = m_lastStart->Hits[static_cast<std::size_t>(k - 1)].Hit;
-    const QStringList& row = m_expectedRows[static_cast<std::size_t>(k - 1)];
+    const auto& row = m_expectedRows[static_cast<std::size_t>(k - 1)];
     ++m_rowsOpened;
     EXPECT_EQ(Form->PageControl->currentWidget(), Form->TabInfo) << "row " << k;
     EXPECT_EQ(Form->e_Race->currentIndex(), hit.RaceIndex) << "row " << k;

@@ -272,7 +272,7 @@ void LongSession::checkResults() {
         return;
     ASSERT_EQ(f.SearchResultsModel->rowCount(), static_cast<int>(hits.size()));
     for (int k = 1; k <= static_cast<int>(hits.size()); ++k) {
-        const QStringList& expected = m_expectedRows[static_cast<std::size_t>(k - 1)];
+        const auto& expected = m_expectedRows[static_cast<std::size_t>(k - 1)];
         for (int c = 0; c < TResultsModel::ColumnCount; ++c) {
             ASSERT_EQ(f.SearchResultsModel->cellText(k, c), expected[c])
                 << "row " << k << ", column " << c;

@@ -5,7 +5,9 @@
 
 #include "ui/results_model.h"
 
-#include <QTabWidget>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -37,6 +39,29 @@ int rows(const TMainForm& form) {
 void untickAll(const std::vector<QCheckBox*>& boxes) {
     for (QCheckBox* box : boxes)
         box->setChecked(false);
+}
+
+std::string controlName(const QWidget* w) {
+    QString name = w->objectName();
+    if (name.isEmpty()) {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            name = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(w))
+            name = label->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            name = group->title();
+        else
+            name = w->accessibleName();
+    }
+    return std::string(w->metaObject()->className()) + " \"" + name.toStdString() + "\"";
+}
+
+QString controlNames(const std::vector<QWidget*>& controls) {
+    QString names;
+    for (const QWidget* control : controls)
+        names +=
+            QLatin1Char('\n') + QString::fromStdString(control ? controlName(control) : "none");
+    return names;
 }
 
 QCheckBox* checkBoxCaptioned(const QWidget* group, const char* caption) {

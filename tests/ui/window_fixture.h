@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Failures show texts, not their bytes.
@@ -112,6 +113,9 @@ bool samePixels(const QPixmap& a, const QPixmap& b);
 QStringList row(const TMainForm& form, int k); // the cells of results row k
 int rows(const TMainForm& form);               // the results' hits
 void untickAll(const std::vector<QCheckBox*>& boxes);
+// A control as a failure names it: its class and what the player reads on it or a reader hears.
+std::string controlName(const QWidget* control);
+QString controlNames(const std::vector<QWidget*>& controls); // in order, one a line
 // The check box among the group's children that shows the caption, as the user finds it.
 QCheckBox* checkBoxCaptioned(const QWidget* group, const char* caption);
 

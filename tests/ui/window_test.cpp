@@ -266,10 +266,10 @@ TEST_F(WindowTest, EveryControlIsReachedByKeyboard) {
         }
         return order;
     };
-    EXPECT_EQ(reached(form.TabInfo, form.e_Race),
-              (std::vector<QWidget*>{form.e_Race, form.e_Type, form.e_Mod, form.eWeapons,
-                                     form.eArtf, form.eCapacity, form.ePrice, form.eTime,
-                                     form.eProbability, form.ePercent}));
+    EXPECT_EQ(
+        controlNames(reached(form.TabInfo, form.e_Race)),
+        controlNames({form.e_Race, form.e_Type, form.e_Mod, form.eWeapons, form.eArtf,
+                      form.eCapacity, form.ePrice, form.eTime, form.eProbability, form.ePercent}));
     // Each group's boxes in the catalogue's order, its button after them.
     std::vector<QWidget*> search;
     const auto add = [&](const std::vector<QCheckBox*>& boxes) {
@@ -281,9 +281,9 @@ TEST_F(WindowTest, EveryControlIsReachedByKeyboard) {
     search.insert(search.end(), {form.AnyTypeBtn, form.e1_Weapons, form.e1_Artf});
     add(boxesOf(form, RequiredEquipmentBoxes));
     search.push_back(form.StartSearchBtn);
-    EXPECT_EQ(reached(form.TabSearch, form.cbMalok), search);
-    EXPECT_EQ(reached(form.TabAbout, form.Label5),
-              (std::vector<QWidget*>{form.Label5, form.Label6}));
+    EXPECT_EQ(controlNames(reached(form.TabSearch, form.cbMalok)), controlNames(search));
+    EXPECT_EQ(controlNames(reached(form.TabAbout, form.Label5)),
+              controlNames({form.Label5, form.Label6}));
 
     // The links open from the keyboard too.
     form.Label5->setFocus();
