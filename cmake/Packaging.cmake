@@ -6,32 +6,42 @@
 set(HULLREF_MAINTAINER "hullref developers <hullref@example.org>")
 set(HULLREF_HOMEPAGE "https://example.org/hullref")
 
-# The documents every Debian package carries: its copyright and, gzipped without a timestamp
-# so that the package is reproducible, its changelog.
+# The documents every Debian package carries: its copyright, in Debian's machine-readable format
+# with the text of the project's LICENSE, and, gzipped without a timestamp so that the package is
+# reproducible, its changelog.
 set(docs ${CMAKE_BINARY_DIR}/packaging)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright ")
+string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" copyright_holders "${copyright_line}")
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence_lines)
+list(FILTER licence_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
+set(licence_text "")
+foreach(line IN LISTS licence_lines)
+    # The format's continuation lines: a space before each, a full stop for an empty one.
+    if(line STREQUAL "" AND licence_text STREQUAL "")
+        continue()
+    elseif(line STREQUAL "")
+        string(APPEND licence_text " .\n")
+    else()
+        string(APPEND licence_text " ${line}\n")
+    endif()
+endforeach()
+if(NOT copyright_holders OR licence_text STREQUAL "")
+    message(FATAL_ERROR "LICENSE holds no copyright line or no licence text")
+endif()
 file(WRITE ${docs}/copyright
-"hullref ${PROJECT_VERSION}: a reference for the spaceship hulls of «Кварцелинтовен: Велмурины»
-Home page: ${HULLREF_HOMEPAGE}
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: hullref
+Upstream-Contact: ${HULLREF_MAINTAINER}
+Source: ${HULLREF_HOMEPAGE}
 
-Copyright 2026 ${HULLREF_MAINTAINER}
+Files: *
+Copyright: ${copyright_holders}
+License: Expat
+Comment: The program, its catalogue tables, its artwork and pictures and its texts; the
+ licence is the MIT licence of the project's LICENSE file.
 
-License: MIT
-
-Permission is hereby granted, free of charge, to any person obtaining a copy of this software
-and associated documentation files (the \"Software\"), to deal in the Software without
-restriction, including without limitation the rights to use, copy, modify, merge, publish,
-distribute, sublicense, and/or sell copies of the Software, and to permit persons to whom the
-Software is furnished to do so, subject to the following conditions:
-
-The above copyright notice and this permission notice shall be included in all copies or
-substantial portions of the Software.
-
-THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING
-BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND
-NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM,
-DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
-OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
-")
+License: Expat
+${licence_text}")
 # A release names the commit it was built from (scripts/release.sh sets HULLREF_COMMIT).
 set(HULLREF_COMMIT "" CACHE STRING "The commit a release is built from, named in its changelog")
 set(commit_line "")

@@ -14,12 +14,25 @@ cache="${HULLREF_CROSS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hullref/cross-q
 jobs="${HULLREF_JOBS:-$(nproc)}"
 toolchain="$root/cmake/mingw-w64.cmake"
 
-# The source version apt would fetch now; needs the deb-src entry of scripts/setup.sh.
-version=$(apt-get source --print-uris qt6-base 2>/dev/null |
-    sed -n 's/^.* qt6-base_\([^ ]*\)\.dsc .*$/\1/p' | head -1)
-if [ -z "$version" ]; then
-    echo "cross-qt: apt-get source knows no qt6-base; run scripts/setup.sh" >&2
-    exit 1
+# HULLREF_QT_SOURCE names a qt6-base source tree of one's own, changed, say, to relink the program
+# against it; its key adds the names, sizes and times of its files. Otherwise the source is
+# Debian's, in the version apt would fetch now (the deb-src entry of scripts/setup.sh).
+own_source="${HULLREF_QT_SOURCE:-}"
+if [ -n "$own_source" ]; then
+    own_source=$(realpath "$own_source")
+    [ -f "$own_source/CMakeLists.txt" ] || {
+        echo "cross-qt: HULLREF_QT_SOURCE=$own_source holds no Qt source tree" >&2
+        exit 1
+    }
+    version="own-$(cd "$own_source" && find . -type f -printf '%P %s %T@\n' | LC_ALL=C sort |
+        sha256sum | cut -c1-16)"
+else
+    version=$(apt-get source --print-uris qt6-base 2>/dev/null |
+        sed -n 's/^.* qt6-base_\([^ ]*\)\.dsc .*$/\1/p' | head -1)
+    if [ -z "$version" ]; then
+        echo "cross-qt: apt-get source knows no qt6-base; run scripts/setup.sh" >&2
+        exit 1
+    fi
 fi
 
 # Only what a Widgets program needs, with the libraries bundled so the .exe needs no DLLs.
@@ -91,8 +104,12 @@ echo "cross-qt: building qt6-base $version for Windows into $prefix ($jobs jobs)
 rm -rf "$prefix"
 work=$(mktemp -d "$cache/build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1)
-src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+if [ -n "$own_source" ]; then
+    src=$own_source
+else
+    (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1)
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+fi
 file_map=${file_map/SCRATCH/$work}
 CFLAGS=$file_map CXXFLAGS=$file_map cmake -S "$src" -B "$work/build" "${configure[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_STAGING_PREFIX="$prefix" >"$work/configure.log" 2>&1 ||

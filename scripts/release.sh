@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The hullref authors
 # SPDX-License-Identifier: MIT
 # Builds what a release holds, from the commit checked out, into release/ (or the folder given):
-#   hullref-VERSION-windows-x64.zip   hullref.exe and ПРОЧТИ.txt
+#   hullref-VERSION-windows-x64.zip   hullref.exe, ПРОЧТИ.txt, and the licences: ЛИЦЕНЗИИ.txt,
+#                                     NOTICES.txt and LICENSES/ (scripts/notices.py)
 #   hullref_VERSION_amd64.deb         the Debian package
 #   SHA256SUMS
 # Everything is built from a copy of the commit (git archive), never from the work tree, so that
@@ -53,22 +54,64 @@ exe=$(cd "$src" && bash scripts/cross-build.sh build-win -DHULLREF_BUILD_TESTS=O
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$src=." | tail -1)
 [ -f "$exe" ] || fail "hullref.exe was not made"
 
+echo "== licences" >&2
+# The notices follow what the link took (the map beside hullref.exe) and the Qt source it was
+# built from: Debian's source package of the cross Qt's version, unpacked again here (its tree
+# is gone after the Qt's install), or the tree of one's own that HULLREF_QT_SOURCE names.
+qt=$(cd "$src" && bash scripts/cross-qt.sh | tail -1)
+qt_version=$(basename "$qt" | sed -n 's/^qt-\(.*\)-[0-9a-f]\{16\}$/\1/p')
+[ -n "$qt_version" ] || fail "no version in the cross Qt's folder name $qt"
+if [ -n "${HULLREF_QT_SOURCE:-}" ]; then
+    qt_source=$(realpath "$HULLREF_QT_SOURCE")
+else
+    mkdir "$work/qt"
+    (cd "$work/qt" && apt-get source -qq --download-only "qt6-base=$qt_version" >/dev/null 2>&1) ||
+        fail "apt-get source could not fetch qt6-base $qt_version"
+    qt_source="$work/qt/src"
+    # Its patches applied by patch, which leaves the files' times alone: dpkg-source would set
+    # them, which a shifted clock (faketime) refuses.
+    dpkg-source --no-check --skip-patches -x "$work/qt/qt6-base_$qt_version.dsc" "$qt_source" \
+        >"$work/qt/unpack.log" 2>&1 ||
+        fail "qt6-base $qt_version did not unpack: $(tail -n 20 "$work/qt/unpack.log")"
+    while read -r patch options; do
+        # shellcheck disable=SC2086 # the series gives patch's options, if any, as words
+        patch -s -N -d "$qt_source" ${options:--p1} -i "debian/patches/$patch" ||
+            fail "qt6-base's patch $patch did not apply"
+    done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$qt_source/debian/patches/series")
+fi
 zipname="hullref-$version-windows-x64.zip"
 stage="$work/zip"
 mkdir "$stage"
 cp "$exe" "$stage/hullref.exe"
+sed "s/@VERSION@/$version/; s/@COMMIT@/$commit/" "$src/data/windows/licences.txt.in" \
+    >"$work/licences.txt.in"
+python3 "$src/scripts/notices.py" "$(dirname "$exe")/hullref.map" "$qt_source" "$qt_version" \
+    "$src" "$work/licences.txt.in" "$stage"
 # Notepad reads UTF-8 without misreading only with its byte-order mark; lines end as on Windows.
-{
+windows_text() {
     printf '\xef\xbb\xbf'
-    sed "s/@VERSION@/$version/; s/@COMMIT@/$commit/; s/\$/\r/" "$src/data/windows/readme.txt.in"
-} >"$stage/ПРОЧТИ.txt"
+    sed 's/$/\r/' "$1"
+}
+sed "s/@VERSION@/$version/; s/@COMMIT@/$commit/" "$src/data/windows/readme.txt.in" \
+    >"$work/readme.txt"
+windows_text "$work/readme.txt" >"$stage/ПРОЧТИ.txt"
+for file in ЛИЦЕНЗИИ.txt NOTICES.txt; do
+    windows_text "$stage/$file" >"$work/$file"
+    mv "$work/$file" "$stage/$file"
+done
 python3 - "$stage" "$work/$zipname" "$SOURCE_DATE_EPOCH" "hullref $version, commit $commit" <<'EOF'
-import sys, time, zipfile
+import os, sys, time, zipfile
 stage, out, epoch, comment = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip cannot date anything before 1980
+# The program and the texts a player opens first, then the licence texts, in one order.
+names = ["hullref.exe", "ПРОЧТИ.txt", "ЛИЦЕНЗИИ.txt", "NOTICES.txt"]
+names += ["LICENSES/" + n for n in sorted(os.listdir(f"{stage}/LICENSES"))]
+if sorted(names) != sorted(os.path.relpath(os.path.join(d, f), stage)
+                           for d, _, fs in os.walk(stage) for f in fs):
+    sys.exit("release.sh: the zip's stage holds files other than those listed")
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
     z.comment = comment.encode()
-    for name in ("hullref.exe", "ПРОЧТИ.txt"):
+    for name in names:
         info = zipfile.ZipInfo(name, stamp)
         # Fixed modes, not the packing machine's. Made on Unix, so that unzip takes the UTF-8
         # name as it stands; Windows reads it by the UTF-8 flag that zipfile sets.

@@ -22,7 +22,7 @@ test=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     xdotool faketime python3 acl
-    orca at-spi2-core dbus-daemon dbus-bin reuse
+    orca at-spi2-core dbus-daemon dbus-bin reuse python3-debian
 )
 
 sets=("$@")

@@ -8,6 +8,10 @@
 source "$(dirname "$0")/lib.sh"
 build=$1 source_dir=$2 hullblock=$3
 require dpkg-deb dpkg-shlibdeps lintian cpack Xvfb xwininfo
+/usr/bin/python3 -c 'import debian.copyright' 2>/dev/null || {
+    echo "skipped: python3-debian is not installed"
+    exit "$Skip"
+}
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$Temp/pack" >"$Temp/cpack.log" ||
     fail "cpack failed: $(cat "$Temp/cpack.log")"
@@ -30,6 +34,26 @@ for file in usr/bin/hullref usr/share/applications/$id.desktop \
     usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/doc/hullref/copyright; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
+# The copyright file is in Debian's machine-readable format, and its paragraphs give every file
+# of the sources a licence whose text it holds.
+/usr/bin/python3 - "$root/usr/share/doc/hullref/copyright" "$source_dir" <<'EOF' ||
+import os, sys
+from debian.copyright import Copyright, NotMachineReadableError
+try:
+    with open(sys.argv[1], encoding="utf-8") as f:
+        copyright = Copyright(f, strict=True)
+except (NotMachineReadableError, ValueError) as e:
+    sys.exit(f"not machine-readable: {e}")
+if copyright.header.format != "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/":
+    sys.exit(f"the format is {copyright.header.format!r}")
+texts = {p.license.synopsis for p in copyright.all_license_paragraphs() if p.license.text}
+for path in ("ui/main.cpp", "data/base_hulls.tsv", "data/art/about.svg", "LICENSE"):
+    assert os.path.exists(os.path.join(sys.argv[2], path)), path
+    files = copyright.find_files_paragraph(path)
+    if files is None or not files.copyright or files.license.synopsis not in texts:
+        sys.exit(f"{path}: no copyright, or a licence without its text")
+EOF
+    fail "the package's copyright file is not Debian's machine-readable format"
 check_catalogue "$root/usr/bin/hullref" "$hullblock" "$source_dir"
 check_starts_with_catalogue "$root/usr/bin/hullref"
 

@@ -4,7 +4,8 @@
 # A release is reproducible: scripts/release.sh run twice on the checked-out commit, from two
 # clones in different folders, the second three days later by its clock (faketime), gives the same
 # SHA256SUMS. Then the zip is unpacked into a folder of a fresh Wine prefix, as a player unpacks a
-# download, and hullref.exe starts from there and opens its window.
+# download: it carries the notices of what hullref.exe links (zip_notices.sh), and hullref.exe
+# starts from there and opens its window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=scripts/xvfb.sh
@@ -68,6 +69,7 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
 for file in hullref.exe ПРОЧТИ.txt; do
     [ -f "$folder/$file" ] || fail "the zip holds no $file: $(ls "$folder")"
 done
+bash "$root/tests/install/zip_notices.sh" "$folder" || fail "the zip lacks notices"
 
 xvfb_start "$work" 800x600x24 || fail "no virtual screen"
 xvfb=$XvfbPid
