@@ -49,22 +49,6 @@ void setAcl(const fs::path& path, const std::string& spec) {
     ASSERT_EQ(std::system(("setfacl " + spec + " " + shellWord(path)).c_str()), 0) << spec;
 }
 
-// A folder the caller may enter and write, and an executable of the caller's in it; skips the
-// test when the caller cannot be had here.
-#define PREPARE_FOR(caller, dir)                                                                   \
-    do {                                                                                           \
-        ASSERT_EQ(::chmod((dir).path().c_str(), 0777), 0);                                         \
-        if (const std::string why = callerUnavailable(caller, (dir).path()); !why.empty())         \
-            GTEST_SKIP() << why;                                                                   \
-    } while (false)
-
-void giveTo(TCaller caller, const fs::path& path, gid_t rootsGroup = 0) {
-    const uid_t uid = uidOf(caller);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::lchown(path.c_str(), uid, caller == TCaller::Root ? rootsGroup : uid), 0);
-    }
-}
-
 // A named entry for a user other than the caller and the owner.
 constexpr const char* Other = "65533";
 

@@ -181,6 +181,7 @@ struct TLinkCase {
     bool Followed;
     bool LinkIsAFolder = false; // the link stands for a folder on the way, not for the file
     bool Attach = false;        // attach to the file it leads to, instead of a build
+    TCaller Caller = TCaller::Root;
 };
 
 class LinkInASharedFolder : public testing::TestWithParam<TLinkCase> {};
@@ -188,23 +189,26 @@ class LinkInASharedFolder : public testing::TestWithParam<TLinkCase> {};
 TEST_P(LinkInASharedFolder, IsFollowedOnlyWhereTheSystemWouldFollowIt) {
     const TLinkCase& c = GetParam();
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a link another user (65534) as its owner";
+        GTEST_SKIP() << "needs root to give a link another user as its owner";
     TTempDir dir;
+    PREPARE_FOR(c.Caller, dir);
     fs::create_directory(dir / "shared");
     ASSERT_EQ(::chown((dir / "shared").c_str(), c.FolderOwner, c.FolderOwner), 0);
     ASSERT_EQ(::chmod((dir / "shared").c_str(), c.FolderMode), 0);
     fs::create_directory(dir / "real");
     const std::string precious = c.Attach ? Image : std::string("root's precious file");
     TBlockFixture::writeBytes(dir / "real" / "file", precious);
+    giveTo(c.Caller, dir / "real");
+    giveTo(c.Caller, dir / "real" / "file");
     const fs::path link = dir / "shared" / (c.LinkIsAFolder ? "folder" : "file");
     fs::create_symlink(c.LinkIsAFolder ? dir / "real" : dir / "real" / "file", link);
     ASSERT_EQ(::lchown(link.c_str(), c.LinkOwner, c.LinkOwner), 0);
     const fs::path target = c.LinkIsAFolder ? link / "file" : link;
 
     TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
-    const TRun r =
-        c.Attach ? hullblock({"attach", target, dir / "block"})
-                 : hullblock({"build", Tables / "base_hulls.tsv", Tables / "series.tsv", target});
+    const TRun r = c.Attach ? hullblockAs(c.Caller, {"attach", target, dir / "block"})
+                            : hullblockAs(c.Caller, {"build", Tables / "base_hulls.tsv",
+                                                     Tables / "series.tsv", target});
     if (c.Followed) {
         EXPECT_EQ(r.Status, 0) << r.Errors;
         EXPECT_NE(readWholeFile(dir / "real" / "file"), precious);
@@ -233,7 +237,20 @@ INSTANTIATE_TEST_SUITE_P(
         TLinkCase{"OwnLinkInAStickySharedFolder", 01777, 0, 0, true},
         TLinkCase{"TheFolderOwnersLink", 01777, 65534, 65534, true},
         TLinkCase{"AnotherUsersLinkInASharedFolderWithoutStickyBit", 0777, 0, 65534, true},
-        TLinkCase{"AnotherUsersLinkInAStickyFolderOthersMayNotWrite", 01775, 0, 65534, true}),
+        TLinkCase{"AnotherUsersLinkInAStickyFolderOthersMayNotWrite", 01775, 0, 65534, true},
+        // As a plain user (65534), where its own links, the folder owner's and others' differ.
+        TLinkCase{"PlainUserFollowsNotAnotherUsersLink", 01777, 0, 65533, false, false, false,
+                  TCaller::Plain},
+        TLinkCase{"PlainUserFollowsNotAnotherUsersFolderLink", 01777, 0, 65533, false, true, false,
+                  TCaller::Plain},
+        TLinkCase{"PlainUserFollowsNotRootsLinkInAnotherUsersFolder", 01777, 65533, 0, false, false,
+                  false, TCaller::Plain},
+        TLinkCase{"PlainUserFollowsItsOwnLink", 01777, 0, 65534, true, false, false,
+                  TCaller::Plain},
+        TLinkCase{"PlainUserFollowsTheFolderOwnersLink", 01777, 65533, 65533, true, false, true,
+                  TCaller::Plain},
+        TLinkCase{"PlainUserFollowsRootsLinkInRootsFolder", 01777, 0, 0, true, true, false,
+                  TCaller::Plain}),
     support::CaseName);
 
 // A temporary has a name only for the moment before it is renamed into place; one that a run
@@ -266,6 +283,11 @@ TEST(FileReplace, ARunRemovesTheTemporaryAKilledRunLeftAndNothingElse) {
 
     const TRun r = hullblock({"attach", dir / "exe", dir / "block"});
     EXPECT_EQ(r.Status, 0) << r.Errors;
+    EXPECT_TRUE(r.Errors.starts_with("hullblock: removed " +
+                                     (dir / ".exe.hullblock.Ab12Cd").string() +
+                                     ", the temporary that a run killed before it finished "
+                                     "left\nhullblock: warning: "))
+        << r.Errors;
     EXPECT_EQ(namesIn(dir.path()), expected);
     EXPECT_EQ(readWholeFile(dir / "exe"), Image + blockWith("A").fileBytes());
 }
@@ -361,6 +383,33 @@ INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode, testing::Values(0, 022, 027, 077),
                                            static_cast<unsigned>(info.param));
                              return std::string(name);
                          });
+
+// What a target that is no file is, in true words, and nothing is left beside it.
+TEST(FileReplace, ATargetThatIsNoFileIsNamedForWhatItIs) {
+    TTempDir dir;
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string folder = (dir / "folder").string(), fifo = (dir / "fifo").string();
+    struct TCase {
+        std::string Target;
+        std::string Message;
+    };
+    // hullblock's standard output is /dev/null here.
+    for (const TCase& c : std::initializer_list<TCase>{
+             {folder + "/", folder + "/: names a folder, not a file"},
+             {folder, folder + ": is a folder, not a regular file: left alone"},
+             {fifo, fifo + ": is a pipe, not a regular file: left alone"},
+             {"/dev/stdout",
+              "/dev/stdout: leads to a device, not a regular file: hullblock replaces files "
+              "only"}}) {
+        const TRun r =
+            hullblock({"build", Tables / "base_hulls.tsv", Tables / "series.tsv", c.Target});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Errors, "hullblock: " + c.Message + "\n");
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"folder", "fifo"}));
+        EXPECT_TRUE(namesIn(dir / "folder").empty());
+    }
+}
 
 // Ended by a signal while it waits for its turn: nothing is left, the target stays.
 class Interrupted : public testing::TestWithParam<int> {};

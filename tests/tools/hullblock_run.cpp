@@ -53,8 +53,11 @@ std::string asPlainUser() {
 
 } // namespace
 
+// A run that hangs fails its test instead of the whole suite's time.
+const std::string Bounded = "timeout 60 ";
+
 TRun hullblock(const std::vector<std::string>& arguments) {
-    return runCommand(Tool, arguments);
+    return runCommand(Bounded + Tool, arguments);
 }
 
 uid_t plainUser() {
@@ -62,7 +65,7 @@ uid_t plainUser() {
 }
 
 TRun hullblockAsPlainUser(const std::vector<std::string>& arguments) {
-    return runCommand(asPlainUser() + Tool, arguments);
+    return runCommand(Bounded + asPlainUser() + Tool, arguments);
 }
 
 TRun hullblockAs(TCaller caller, const std::vector<std::string>& arguments) {
@@ -198,4 +201,11 @@ struct stat statOf(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st;
+}
+
+void giveTo(TCaller caller, const fs::path& path, gid_t rootsGroup) {
+    const uid_t uid = uidOf(caller);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(path.c_str(), uid, caller == TCaller::Root ? rootsGroup : uid), 0);
+    }
 }

@@ -5,6 +5,7 @@
 
 // The tool tests' ways to run hullblock and look at what it left.
 #include "tests/support/block_fixture.h"
+#include "tools/hullblock/input_file.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -88,3 +89,15 @@ extern const std::string Numbers;
 extern const std::string Image;
 void writeImage(const std::filesystem::path& path);
 struct stat statOf(const std::filesystem::path& path);
+
+// Lets the caller enter and write the folder; skips the test when the caller cannot be had
+// here.
+#define PREPARE_FOR(caller, dir)                                                                   \
+    do {                                                                                           \
+        ASSERT_EQ(::chmod((dir).path().c_str(), 0777), 0);                                         \
+        if (const std::string why = callerUnavailable(caller, (dir).path()); !why.empty())         \
+            GTEST_SKIP() << why;                                                                   \
+    } while (false)
+
+// Gives the file to the caller (root's in rootsGroup), where the tests may give files away.
+void giveTo(TCaller caller, const std::filesystem::path& path, gid_t rootsGroup = 0);

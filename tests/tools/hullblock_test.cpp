@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         TBadBlock{"LineBreakInADescription",
                   [](TBlockFixture& f) { f.Series[0].Description = "One\nTwo."; },
                   "series 0: the description holds the control character U+000A at byte 4"},
+        TBadBlock{"BlockNotAtByteZero", [](TBlockFixture& f) { f.Prefix = "x"; },
+                  ": not a hull block"},
+        TBadBlock{"BytesBeforeTheTrailer", [](TBlockFixture& f) { f.Padding = "xy"; },
+                  "2 bytes lie between the last record and the trailer"},
+        TBadBlock{"LastBaseRecordOutOfRange",
+                  [](TBlockFixture& f) { f.Base[BaseRecordCount - 1].Rarity = 0; },
+                  "base record " + std::to_string(BaseRecordCount - 1) +
+                      ": Rarity 0 lies outside 1 to 65535"},
+        TBadBlock{"EmptyName", [](TBlockFixture& f) { f.Series[0].Name.clear(); },
+                  "series 0 \"\": the name is empty or blank"},
+        TBadBlock{
+            "NameThatLooksTheSame",
+            [](TBlockFixture& f) { f.addSeries("A\xA0", "Again.", TBlockFixture::series(1, 1)); },
+            "series 1 \"A\u00A0\": the name looks the same as that of series 0: the "
+            "window shows no difference"},
         TBadBlock{"NameTakenTwice",
                   [](TBlockFixture& f) { f.addSeries("a", "Again.", TBlockFixture::series(1, 1)); },
                   "series 1 \"a\": the name is already taken (letter case ignored) by series 0"}),
@@ -244,6 +264,28 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{"DuplicateIgnoringCase", extraSeries("ИДЕАЛ" + Numbers + "Текст.\n"),
                    "series.tsv:91: the name \"ИДЕАЛ\" is already taken (letter case ignored) by "
                    "the series on line 90"},
+        TBadSource{"NumberFollowedByLetters", seriesField(11, "1O0"),
+                   "series.tsv:90: Capacity \"1O0\" is not a whole number"},
+        TBadSource{"NumberTooLargeForItsField", seriesField(12, "99999999999999999999"),
+                   "series.tsv:90: Price 99999999999999999999 lies outside 0 to 65535"},
+        TBadSource{"NumberTooLargeForABaseField", baseField(12, "70000"),
+                   "base.tsv:9: Capacity 70000 lies outside 0 to 65535"},
+        TBadSource{"EmptyName", extraSeries(Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 is empty or blank"},
+        TBadSource{"BlankName", extraSeries(" \u00A0\u00AD" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 is empty or blank"},
+        TBadSource{"TrailingSpace", extraSeries("Идеал " + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name \"Идеал \" looks the same as \"Идеал\", the series "
+                   "on line 90: the window shows no difference"},
+        TBadSource{"NoBreakSpace", extraSeries("Чёрный\u00A0череп" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name \"Чёрный\u00A0череп\" looks the same as \"Чёрный "
+                   "череп\""},
+        TBadSource{"SoftHyphen", extraSeries("Иде\u00ADал" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name \"Иде\u00ADал\" looks the same as \"Идеал\""},
+        TBadSource{"DoubledSpace", extraSeries("Чёрный  череп" + Numbers + "Текст.\n"),
+                   "looks the same as \"Чёрный череп\""},
+        TBadSource{"LatinLetterForCyrillic", extraSeries("Идеaл" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name \"Идеaл\" looks the same as \"Идеал\""},
         TBadSource{"DuplicateYoIgnoringCase", extraSeries("ЧЁРНЫЙ ЧЕРЕП" + Numbers + "Текст.\n"),
                    "series.tsv:91: the name \"ЧЁРНЫЙ ЧЕРЕП\" is already taken"},
         TBadSource{"NotInWindows1251", extraSeries("Лишняя" + Numbers + "Знак ∞ здесь.\n"),
@@ -307,6 +349,118 @@ INSTANTIATE_TEST_SUITE_P(
                    "(race 4, ship type 5); the information page would list no series for it "
                    "and no search would find it"}),
     support::CaseName);
+
+std::string parseProblem(const std::string& series) {
+    try {
+        parseSourceTables(shippedBase(), series, "base.tsv", "series.tsv");
+    } catch (const TSourceError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A text holds at most what its 16-bit length can say: 65,535 bytes in Windows-1251.
+TEST(HullBlock, ATextOf65535BytesIsTakenAndNoLonger) {
+    std::string text;
+    for (int i = 0; i < 65535; ++i)
+        text += "я"; // one byte in Windows-1251, two in UTF-8
+    EXPECT_EQ(parseProblem(shippedSeries() + "Лишняя" + Numbers + text + "\n"), "");
+    EXPECT_EQ(parseProblem(shippedSeries() + "Лишняя" + Numbers + text + "я\n"),
+              "series.tsv:91: the description is longer than 65,535 bytes");
+}
+
+// No byte from F8 to FF begins a UTF-8 character; every C1 control is named as a control, not
+// as a character Windows-1251 lacks.
+TEST(HullBlock, EveryByteThatBeginsNoCharacterAndEveryC1ControlIsNamed) {
+    for (int byte = 0xF8; byte <= 0xFF; ++byte)
+        EXPECT_EQ(parseProblem(shippedSeries() + "Лиш" + static_cast<char>(byte) + "няя" + Numbers +
+                               "Текст.\n"),
+                  "series.tsv:91: the name in column 1 is not valid UTF-8 at byte 7; the tables "
+                  "are UTF-8 text")
+            << byte;
+    for (int control = 0x80; control <= 0x9F; ++control) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", control);
+        EXPECT_EQ(parseProblem(shippedSeries() + "Лишняя" + Numbers + "Те\xC2" +
+                               static_cast<char>(control) + "кст.\n"),
+                  std::string("series.tsv:91: the description in column 16 holds the control "
+                              "character ") +
+                      code +
+                      " at byte 5, which a table cannot hold in a cell and the window cannot "
+                      "show on one line");
+    }
+}
+
+// dump writes both tables or neither: a table it may not write is refused before the other is
+// replaced.
+TEST(HullBlock, DumpWritesBothTablesOrNeither) {
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    for (const char* readOnly : {"b.tsv", "s.tsv"}) {
+        SCOPED_TRACE(readOnly);
+        TBlockFixture::writeBytes(dir / "b.tsv", "old base");
+        TBlockFixture::writeBytes(dir / "s.tsv", "old series");
+        ASSERT_EQ(::chmod((dir / readOnly).c_str(), 0444), 0);
+        const TRun r = hullblock({"dump", dir / "block", dir / "b.tsv", dir / "s.tsv"});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Errors, "hullblock: " + (dir / readOnly).string() +
+                                ": may not be written (mode 444): left alone\n");
+        EXPECT_EQ(readWholeFile(dir / "b.tsv"), "old base");
+        EXPECT_EQ(readWholeFile(dir / "s.tsv"), "old series");
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "b.tsv", "s.tsv"}));
+        ASSERT_EQ(::chmod((dir / readOnly).c_str(), 0644), 0);
+    }
+}
+
+// An input that is no regular file, or larger than any block, is refused before a byte is read:
+// a pipe would be waited on and a device read for ever.
+TEST(HullBlock, AnInputThatIsNoFileOrTooLargeIsRefusedUnread) {
+    TTempDir dir;
+    writeImage(dir / "exe");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    {
+        std::ofstream(dir / "huge").flush();
+        ASSERT_EQ(::truncate((dir / "huge").c_str(), static_cast<off_t>(MaxBlockBytes) + 1), 0);
+    }
+    const std::string huge = (dir / "huge").string(), fifo = (dir / "fifo").string();
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    for (const TCase& c : std::initializer_list<TCase>{
+             {{"build", "/dev/zero", Tables / "series.tsv", dir / "out"},
+              "/dev/zero: is a device, not a regular file: not read"},
+             {{"attach", dir / "exe", fifo}, fifo + ": is a pipe, not a regular file: not read"},
+             {{"attach", fifo, dir / "exe"}, fifo + ": is a pipe, not a regular file: not read"},
+             {{"dump", fifo, dir / "b.tsv", dir / "s.tsv"},
+              fifo + ": is a pipe, not a regular file: not read"},
+             {{"attach", dir / "exe", huge},
+              huge + ": 4294967296 bytes, more than any hull block can take (4294967295): not "
+                     "read"}}) {
+        const TRun r = hullblock(c.Arguments);
+        EXPECT_EQ(r.Status, 1) << c.Message;
+        EXPECT_EQ(r.Errors, "hullblock: " + c.Message + "\n");
+        EXPECT_EQ(readWholeFile(dir / "exe"), Image);
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"exe", "fifo", "huge"}));
+    }
+}
+
+// A program with holes keeps them: attach copies what is there, not the zeros between.
+TEST(HullBlock, AttachKeepsASparseProgramSparse) {
+    TTempDir dir;
+    const off_t length = 64 << 20;
+    writeImage(dir / "exe");
+    ASSERT_EQ(::truncate((dir / "exe").c_str(), length), 0);
+    if (statOf(dir / "exe").st_blocks * 512 >= length / 2)
+        GTEST_SKIP() << "the file system keeps no holes";
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    const TRun r = hullblock({"attach", dir / "exe", dir / "block"});
+    EXPECT_EQ(r.Status, 0) << r.Errors;
+    std::string expected = Image;
+    expected.resize(static_cast<std::size_t>(length));
+    EXPECT_TRUE(readWholeFile(dir / "exe") == expected + blockWith("A").fileBytes());
+    EXPECT_LT(statOf(dir / "exe").st_blocks * 512, 1 << 20);
+}
 
 // An output that is an input, or two outputs that are one file, however spelt, is refused
 // before anything is written.

@@ -292,16 +292,10 @@ public:
 
     int fd() const { return m_fd; }
 
-    void write(std::string_view bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                failWith(where(), "write failed", errno);
-            done += static_cast<std::size_t>(n);
-        }
+    void write(const TContent& content) {
+        if (content.PrefixFrom >= 0)
+            copyPrefix(content.PrefixFrom, content.PrefixLength);
+        writeAll(content.Bytes);
         if (::fsync(m_fd) != 0)
             failWith(where(), "write failed", errno);
     }
@@ -314,7 +308,7 @@ public:
     }
 
     // Named, if it is not yet, and renamed over the target in the same folder.
-    void renameTo(const std::string& target, std::string_view bytes) {
+    void renameTo(const std::string& target, const TContent& content) {
         TSignalsBlocked blocked;
         if (m_name.empty() && !linkUnnamed()) {
             // No way to name an unnamed file here (no /proc, no privilege): the bytes again,
@@ -322,7 +316,7 @@ public:
             ::close(m_fd);
             m_fd = -1;
             createNamed();
-            write(bytes);
+            write(content);
             giveAttributes(m_fd, m_kept, m_target, where());
         }
         if (::close(m_fd) != 0 && errno != EINTR) {
@@ -336,6 +330,51 @@ public:
     }
 
 private:
+    void writeAll(std::string_view bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failWith(where(), "write failed", errno);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // The source's first length bytes, its holes left holes, so that a sparse file stays so.
+    void copyPrefix(int source, off_t length) {
+        std::vector<char> buffer(1 << 20);
+        off_t at = 0;
+        while (at < length) {
+            off_t data = ::lseek(source, at, SEEK_DATA);
+            if (data < 0 && errno == ENXIO)
+                break; // a hole to the end
+            if (data < 0)
+                data = at; // no holes known here: all of it
+            if (data >= length)
+                break;
+            off_t hole = ::lseek(source, data, SEEK_HOLE);
+            if (hole < 0 || hole > length)
+                hole = length;
+            for (at = data; at < hole;) {
+                const auto want = static_cast<std::size_t>(
+                    std::min<off_t>(hole - at, static_cast<off_t>(buffer.size())));
+                const ssize_t n = ::pread(source, buffer.data(), want, at);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    failWith(where(), "the file it replaces cannot be read", n < 0 ? errno : EIO);
+                if (::lseek(m_fd, at, SEEK_SET) < 0)
+                    failWith(where(), "write failed", errno);
+                writeAll({buffer.data(), static_cast<std::size_t>(n)});
+                at += n;
+            }
+        }
+        if (::ftruncate(m_fd, length) != 0 || ::lseek(m_fd, length, SEEK_SET) < 0)
+            failWith(where(), "write failed", errno);
+    }
+
     fs::path where() const {
         return m_folderPath / (m_name.empty() ? m_stem + "(unnamed)" : m_name);
     }
@@ -438,22 +477,32 @@ TFileState stateOf(const fs::path& path) {
     return {};
 }
 
-void replaceFile(const fs::path& path, std::string_view bytes, const TFileState& before,
-                 const TReplaceOptions& options) {
-    const TWalkedPath walked = walkTo(path);
-    const int folder = walked.Folder.get();
-    const fs::path& target = walked.Shown;
-    const std::string& name = walked.Name;
-    TFolderLock lock(folder, walked.FolderPath, options.LockWait);
-    const std::string stem = temporaryStem(folder, name);
-    removeStaleTemporaries(folder, walked.FolderPath, stem);
-    TTemporary temporary(folder, walked.FolderPath, stem);
-    temporary.write(bytes);
-    if (options.Check)
-        options.Check(temporary.fd());
+namespace {
 
-    struct stat st {};
-    const bool exists = ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+// What refuses replacing the file name in folder, which st describes, or nothing.
+void refuseTarget(int folder, const TWalkedPath& walked, const struct stat& st,
+                  const TReplaceOptions& options) {
+    const fs::path& target = walked.Shown;
+    refuseAnotherUsersSharedFile(folder, walked.FolderPath, st, target);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    // No write bit refuses even a user whom the system would let write it.
+    if ((st.st_mode & 0222) == 0)
+        failWith(target, std::string("may not be written (mode ") + mode + "): left alone");
+    if (::faccessat(folder, walked.Name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+        failWith(target, std::string("may not be written (mode ") + mode + "): left alone", errno);
+    if (st.st_nlink > 1 && !options.SplitHardLinks)
+        failWith(target, "has " + std::to_string(st.st_nlink) +
+                             " hard links; a replacement would part this name from the "
+                             "others: left alone (--split-hard-links replaces this name "
+                             "only)");
+}
+
+// The target as it is now, refused where it is no regular file or not what before saw.
+bool examineTarget(const TWalkedPath& walked, const TFileState& before, struct stat& st) {
+    const fs::path& target = walked.Shown;
+    const bool exists =
+        ::fstatat(walked.Folder.get(), walked.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
         failWith(target, "cannot be examined", errno);
     TFileState now;
@@ -468,23 +517,43 @@ void replaceFile(const fs::path& path, std::string_view bytes, const TFileState&
         failWith(target, std::string(before.Exists ? "was replaced or changed" : "was created") +
                              " by someone else while this run worked (another hullblock run?): "
                              "left as they left it");
-    if (!exists) {
-        temporary.take(newFileAttributes(folder, walked.FolderPath), target);
-        return temporary.renameTo(name, bytes);
+    return exists;
+}
+
+} // namespace
+
+void checkReplaceable(const fs::path& path, const TFileState& before,
+                      const TReplaceOptions& options) {
+    const TWalkedPath walked = walkTo(path);
+    struct stat st {};
+    if (examineTarget(walked, before, st))
+        refuseTarget(walked.Folder.get(), walked, st, options);
+}
+
+void replaceFile(const fs::path& path, std::string_view bytes, const TFileState& before,
+                 const TReplaceOptions& options) {
+    replaceFile(path, TContent{-1, 0, bytes}, before, options);
+}
+
+void replaceFile(const fs::path& path, const TContent& content, const TFileState& before,
+                 const TReplaceOptions& options) {
+    const TWalkedPath walked = walkTo(path);
+    const int folder = walked.Folder.get();
+    const std::string& name = walked.Name;
+    TFolderLock lock(folder, walked.FolderPath, options.LockWait);
+    const std::string stem = temporaryStem(folder, name);
+    removeStaleTemporaries(folder, walked.FolderPath, stem);
+    TTemporary temporary(folder, walked.FolderPath, stem);
+    temporary.write(content);
+    if (options.Check)
+        options.Check(temporary.fd());
+
+    struct stat st {};
+    if (!examineTarget(walked, before, st)) {
+        temporary.take(newFileAttributes(folder, walked.FolderPath), walked.Shown);
+        return temporary.renameTo(name, content);
     }
-    refuseAnotherUsersSharedFile(folder, walked.FolderPath, st, target);
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-    // No write bit refuses even a user whom the system would let write it.
-    if ((st.st_mode & 0222) == 0)
-        failWith(target, std::string("may not be written (mode ") + mode + "): left alone");
-    if (::faccessat(folder, name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
-        failWith(target, std::string("may not be written (mode ") + mode + "): left alone", errno);
-    if (st.st_nlink > 1 && !options.SplitHardLinks)
-        failWith(target, "has " + std::to_string(st.st_nlink) +
-                             " hard links; a replacement would part this name from the "
-                             "others: left alone (--split-hard-links replaces this name "
-                             "only)");
-    temporary.take(attributesOf(folder, name, st, target), target);
-    temporary.renameTo(name, bytes);
+    refuseTarget(folder, walked, st, options);
+    temporary.take(attributesOf(folder, name, st, walked.Shown), walked.Shown);
+    temporary.renameTo(name, content);
 }

@@ -45,6 +45,14 @@ struct TReplaceOptions {
     std::function<void(int temporary)> Check;
 };
 
+// What a replacement holds: the first PrefixLength bytes of the file open on PrefixFrom (its
+// holes kept), when there is one, then Bytes.
+struct TContent {
+    int PrefixFrom = -1;
+    off_t PrefixLength = 0;
+    std::string_view Bytes;
+};
+
 // Replaces the file that path names (through its symbolic links, none of which it follows
 // where the system would not) with bytes, or creates it: written to a temporary beside it and
 // renamed over it, so it is never half-written. Keeps mode and owner, and refuses a file the
@@ -54,3 +62,10 @@ struct TReplaceOptions {
 // that a killed run left is removed by the next run into the same file. Throws TSourceError.
 void replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const TFileState& before, const TReplaceOptions& options = {});
+void replaceFile(const std::filesystem::path& path, const TContent& content,
+                 const TFileState& before, const TReplaceOptions& options = {});
+
+// Throws what replaceFile would refuse the file for as it is now (before the write), so that
+// a command that replaces two files refuses before it replaces either.
+void checkReplaceable(const std::filesystem::path& path, const TFileState& before,
+                      const TReplaceOptions& options = {});

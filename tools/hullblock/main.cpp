@@ -6,6 +6,7 @@
 #include "catalogue/block_format.h"
 #include "catalogue/block_reader.h"
 #include "tools/hullblock/file_replace.h"
+#include "tools/hullblock/input_file.h"
 #include "tools/hullblock/source_error.h"
 #include "tools/hullblock/source_tables.h"
 
@@ -42,13 +43,17 @@ void refuseOneFile(const std::string& output, const std::string& other, const ch
         throw TSourceError(output + ": " + why + " " + other + ": refused");
 }
 
+std::string readTable(const std::string& path) {
+    return TInputFile(path).readAll(MaxTableBytes, "a table of any hull block");
+}
+
 void build(const std::string& basePath, const std::string& seriesPath, const std::string& out,
            const TReplaceOptions& options) {
     refuseOneFile(out, basePath, "is the same file as the input");
     refuseOneFile(out, seriesPath, "is the same file as the input");
     const TFileState before = stateOf(out);
     const auto content =
-        parseSourceTables(readWholeFile(basePath), readWholeFile(seriesPath), basePath, seriesPath);
+        parseSourceTables(readTable(basePath), readTable(seriesPath), basePath, seriesPath);
     replaceFile(out, encodeHullBlock(content), before, options);
 }
 
@@ -59,15 +64,20 @@ void dump(const std::string& file, const std::string& basePath, const std::strin
     refuseOneFile(seriesPath, basePath, "is the same file as the other table");
     const TFileState baseBefore = stateOf(basePath);
     const TFileState seriesBefore = stateOf(seriesPath);
-    const std::string bytes = readWholeFile(file);
+    // The block alone, found from the file's end: not the program before it, however large.
+    const TInputFile input(file);
+    const off_t start = input.blockStart();
     THullBlockContent content;
     try {
-        content = decodeHullBlock(bytes);
+        content = decodeHullBlock(start < 0 ? std::string() : input.readFrom(start));
     } catch (const TBlockFormatError& e) {
         throw TSourceError(file + ": " + e.what());
     }
     const std::string base = formatBaseTable(content);
     const std::string series = formatSeriesTable(content);
+    // Both refused before either is written; the second written only once the first is.
+    checkReplaceable(basePath, baseBefore, options);
+    checkReplaceable(seriesPath, seriesBefore, options);
     replaceFile(basePath, base, baseBefore, options);
     replaceFile(seriesPath, series, seriesBefore, options);
 }
@@ -103,19 +113,27 @@ void checkAttached(int candidate, const std::string& blockPath) {
 void attach(const std::string& executable, const std::string& blockPath, TReplaceOptions options) {
     refuseOneFile(executable, blockPath, "is the same file as the block");
     const TFileState before = stateOf(executable);
-    std::string bytes = readWholeFile(executable);
-    const std::string block = readWholeFile(blockPath);
+    // The program is copied from its file, not read into memory, and keeps its holes.
+    const TInputFile program(executable);
+    const std::string block = TInputFile(blockPath).readAll(MaxBlockBytes, "any hull block");
     if (findHullBlock(block) != 0)
         throw TSourceError(blockPath + ": not a hull block");
-    const std::size_t old = findHullBlock(bytes);
-    if (old != std::string::npos)
-        bytes.resize(old);
-    bytes += block;
-    options.Check = [&](int candidate) { checkAttached(candidate, blockPath); };
-    replaceFile(executable, bytes, before, options);
+    const off_t old = program.blockStart();
+    THullBlockContent content;
+    options.Check = [&](int candidate) {
+        checkAttached(candidate, blockPath);
+        // And as dump would read it back, which the program's reader does not need all of.
+        try {
+            content = decodeHullBlock(block);
+        } catch (const TBlockFormatError& e) {
+            throw TSourceError(blockPath + ": " + e.what());
+        }
+    };
+    replaceFile(executable, TContent{program.fd(), old < 0 ? program.size() : old, block}, before,
+                options);
     // Only a warning: a block made elsewhere may leave hulls bare on purpose, and the program
     // loads it as it is.
-    const std::string bare = bareHullsProblem(decodeHullBlock(block));
+    const std::string bare = bareHullsProblem(content);
     if (!bare.empty())
         std::fprintf(stderr, "hullblock: warning: %s: %s\n", blockPath.c_str(), bare.c_str());
 }

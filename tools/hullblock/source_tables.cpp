@@ -7,17 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,6 +65,11 @@ TLimits limitsOf(TTable table, int column) {
     return Unsigned16;
 }
 
+std::string outside(const TLimits& limits) {
+    return " lies outside " + std::to_string(limits.Min) + " to " + std::to_string(limits.Max) +
+           (limits.Why ? std::string(" (") + limits.Why + ")" : std::string());
+}
+
 // What is wrong with one field's value, or nothing; record is a base hull's place in its
 // table (race-major) and unused for a series.
 std::string fieldProblem(TTable table, int column, long long value, int record) {
@@ -86,9 +85,7 @@ std::string fieldProblem(TTable table, int column, long long value, int record) 
         return field + " must be 1 or -1: a base hull has a place for the device (1) or none (-1)";
     const TLimits limits = limitsOf(table, column);
     if (value < limits.Min || value > limits.Max)
-        return field + " lies outside " + std::to_string(limits.Min) + " to " +
-               std::to_string(limits.Max) +
-               (limits.Why ? std::string(" (") + limits.Why + ")" : std::string());
+        return field + outside(limits);
     return {};
 }
 
@@ -131,6 +128,38 @@ std::string controlProblem(std::string_view text) {
     }
     return {};
 }
+
+// A name as one sees it in the window, so that two names that look the same there compare
+// equal: a Latin letter as the Cyrillic one it looks like, letter case ignored (as the
+// look-up by name ignores it), no soft hyphen, a no-break space as a space, runs of spaces as
+// one and none at either end. Windows-1251 in and out.
+std::string lookOf(std::string_view name) {
+    static const std::unordered_map<char, unsigned char> LookAlikes = {
+        {'A', 0xC0}, {'B', 0xC2}, {'C', 0xD1}, {'E', 0xC5}, {'H', 0xCD}, {'K', 0xCA}, {'M', 0xCC},
+        {'O', 0xCE}, {'P', 0xD0}, {'T', 0xD2}, {'X', 0xD5}, {'Y', 0xD3}, {'I', 0xB2}, {'J', 0xA3},
+        {'S', 0xBD}, {'a', 0xE0}, {'c', 0xF1}, {'e', 0xE5}, {'o', 0xEE}, {'p', 0xF0}, {'x', 0xF5},
+        {'y', 0xF3}, {'i', 0xB3}, {'j', 0xBC}, {'s', 0xBE}};
+    std::string seen;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0xAD) // soft hyphen
+            continue;
+        if (byte == 0xA0 || c == ' ') {
+            if (!seen.empty() && seen.back() != ' ')
+                seen += ' ';
+            continue;
+        }
+        const auto alike = LookAlikes.find(c);
+        seen += alike == LookAlikes.end() ? c : static_cast<char>(alike->second);
+    }
+    if (!seen.empty() && seen.back() == ' ')
+        seen.pop_back();
+    return cp1251::foldCase(seen);
+}
+
+constexpr const char* LooksTheSame =
+    ": the window shows no difference (a space at either end or doubled, a no-break space, a "
+    "soft hyphen, a Latin letter for the Cyrillic one it looks like, letter case)";
 
 std::vector<std::string_view> split(std::string_view line, char separator) {
     std::vector<std::string_view> parts;
@@ -257,7 +286,11 @@ public:
             const std::string_view cell = cells[first + static_cast<std::size_t>(c)];
             long long value = 0;
             const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-            if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size())
+            const bool whole = !cell.empty() && end == cell.data() + cell.size();
+            if (whole && ec == std::errc::result_out_of_range)
+                fail(std::string(NumberColumns[c]) + " " + std::string(cell) +
+                     outside(limitsOf(table, c)));
+            if (!whole || ec != std::errc())
                 fail(std::string(NumberColumns[c]) + " \"" + std::string(cell) +
                      "\" is not a whole number");
             const std::string problem = fieldProblem(table, c, value, record);
@@ -346,20 +379,28 @@ THullBlockContent parseSourceTables(std::string_view baseText, std::string_view 
 
     TTableReader series(seriesText, seriesName);
     series.expectHeader(seriesHeader());
-    // Names by their case fold, with the line that first used them.
-    std::unordered_map<std::string, int> names;
+    // Names as the window shows them, with the line that first used them and how.
+    std::unordered_map<std::string, std::pair<int, std::string>> names;
     while (series.next(cells)) {
         series.expectCells(cells, 2 + NumberCount);
         TSeriesEntry entry;
         entry.Name = series.text(cells[0], "the name", 0);
         entry.Hull = series.numbers(cells, 1);
         entry.Description = series.text(cells[1 + NumberCount], "the description", 15);
+        if (lookOf(entry.Name).empty())
+            series.fail("the name in column 1 is empty or blank: the window would list a series "
+                        "that no one can tell by its name");
         const auto [earlier, added] =
-            names.try_emplace(cp1251::foldCase(entry.Name), series.line());
-        if (!added)
+            names.try_emplace(lookOf(entry.Name), series.line(), std::string(cells[0]));
+        const auto& [line, earlierName] = earlier->second;
+        if (!added && cp1251::equalsIgnoreCase(*cp1251::fromUtf8(earlierName), entry.Name))
             series.fail("the name \"" + std::string(cells[0]) +
                         "\" is already taken (letter case ignored) by the series on line " +
-                        std::to_string(earlier->second));
+                        std::to_string(line));
+        if (!added)
+            series.fail("the name \"" + std::string(cells[0]) + "\" looks the same as \"" +
+                        earlierName + "\", the series on line " + std::to_string(line) +
+                        LooksTheSame);
         if (content.Series.size() + content.BaseHulls.size() >= 65535)
             series.fail("more series than the 16-bit record count can hold");
         content.Series.push_back(std::move(entry));
@@ -390,10 +431,16 @@ std::string catalogueProblem(const THullCatalogue& c) {
             if (!textProblem.empty())
                 return "series " + std::to_string(i) + ": the " + what + " " + textProblem;
         }
-        const auto [earlier, added] = names.try_emplace(cp1251::foldCase(c.SeriesNames[i]), i);
-        if (!added)
+        if (lookOf(c.SeriesNames[i]).empty())
+            return name + ": the name is empty or blank";
+        const auto [earlier, added] = names.try_emplace(lookOf(c.SeriesNames[i]), i);
+        const std::size_t first = earlier->second;
+        if (!added && cp1251::equalsIgnoreCase(c.SeriesNames[first], c.SeriesNames[i]))
             return name + ": the name is already taken (letter case ignored) by series " +
-                   std::to_string(earlier->second);
+                   std::to_string(first);
+        if (!added)
+            return name + ": the name looks the same as that of series " + std::to_string(first) +
+                   LooksTheSame;
     }
     return {};
 }
@@ -447,41 +494,4 @@ std::string formatSeriesTable(const THullBlockContent& content) {
         out += '\n';
     }
     return out;
-}
-
-namespace {
-
-[[noreturn]] void readFailure(const std::filesystem::path& path, const std::string& what,
-                              int error) {
-    throw TSourceError(path.string() + ": " + what +
-                       (error ? std::string(": ") + std::strerror(error) : std::string()));
-}
-
-} // namespace
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        readFailure(path, "cannot be opened for reading", errno);
-    struct TClose {
-        int Fd;
-        ~TClose() { ::close(Fd); }
-    } closing{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        readFailure(path, "cannot be examined", errno);
-    if (S_ISDIR(st.st_mode))
-        readFailure(path, "is a folder, not a file", 0);
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            readFailure(path, "read failed", errno);
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
 }

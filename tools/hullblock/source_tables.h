@@ -31,5 +31,3 @@ std::string bareHullsProblem(const THullBlockContent& content);
 // The tables in the one form parseSourceTables reads back to the same content.
 std::string formatBaseTable(const THullBlockContent& content);
 std::string formatSeriesTable(const THullBlockContent& content);
-
-std::string readWholeFile(const std::filesystem::path& path);
