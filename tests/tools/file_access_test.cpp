@@ -137,6 +137,41 @@ TEST(ExtendedAttributes, TheUsersAreKeptACapabilityNever) {
     EXPECT_EQ(readWholeFile(dir / "exe"), Image + blockWith("A").fileBytes());
 }
 
+// On a file system that sets no mode (FAT), a file whose mode the temporary has already is
+// replaced, and one whose mode cannot be given is refused, not left with the wrong one.
+TEST(ModeThatCannotBeSet, IsNeededOnlyWhereItDiffers) {
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    const std::string preload = std::string("LD_PRELOAD=") + NO_FCHMOD_PATH +
+                                " ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 ";
+    for (const mode_t mode : {mode_t{0600}, mode_t{0644}}) {
+        SCOPED_TRACE(mode);
+        writeImage(dir / "exe");
+        ASSERT_EQ(::chmod((dir / "exe").c_str(), mode), 0);
+        const std::string command = preload + shellWord(Tool) + " attach " +
+                                    shellWord(dir / "exe") + " " + shellWord(dir / "block");
+        FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+        std::string errors;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            errors += buffer;
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(statOf(dir / "exe").st_mode & 07777, mode);
+        if (mode == 0600) { // the temporary's own
+            EXPECT_EQ(status, 0) << errors;
+            EXPECT_EQ(readWholeFile(dir / "exe"), Image + blockWith("A").fileBytes());
+        } else {
+            EXPECT_NE(status, 0);
+            EXPECT_NE(errors.find("cannot take the mode of " + (dir / "exe").string() +
+                                  ": Operation not permitted"),
+                      std::string::npos)
+                << errors;
+            EXPECT_EQ(readWholeFile(dir / "exe"), Image);
+        }
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"block", "exe"}));
+    }
+}
+
 // In a sticky folder that everyone may write, a file of neither the caller nor the folder's
 // owner is left alone: its owner could rewrite what this run wrote.
 struct TSharedCase {

@@ -55,11 +55,13 @@ struct TContent {
 
 // Replaces the file that path names (through its symbolic links, none of which it follows
 // where the system would not) with bytes, or creates it: written to a temporary beside it and
-// renamed over it, so it is never half-written. Keeps mode and owner, and refuses a file the
-// user may not write, one of several hard links unless asked, and a file that no longer is what
-// `before` saw. The temporary has no name until just before the rename; a named one is removed
-// on every failure and when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXFSZ ends the run, and one
-// that a killed run left is removed by the next run into the same file. Throws TSourceError.
+// renamed over it, so it is never half-written. Keeps owner, mode, access list and the user's
+// attributes (kept_attributes.h), and refuses a file the user may not write, another user's in a
+// sticky shared folder, one of several hard links unless asked, and a file that no longer is
+// what `before` saw; waits for the folder's lock at most options.LockWait. The temporary has
+// no name until just before the rename; a named one is removed on every failure and when
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXFSZ ends the run, and one that a killed run left is
+// removed (and named) by the next run into the same file. Throws TSourceError.
 void replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const TFileState& before, const TReplaceOptions& options = {});
 void replaceFile(const std::filesystem::path& path, const TContent& content,
