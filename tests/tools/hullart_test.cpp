@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -111,6 +114,28 @@ TEST_P(ShippedHull, StarsStayClearOfTheShipAtBothSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBaseHull, ShippedHull, testing::Range(0, BaseRecordCount));
+
+const std::filesystem::path Icons = ICON_DIR;
+constexpr int IconSizes[] = {ICON_SIZES};
+
+// The icon at every size it is installed at, kept as clear as the hull pictures for its size (4 px
+// at 75): no star in an engine plume or on a pod. The 16 px images have a drawing of their own,
+// which has no stars to stray.
+TEST(ShippedIcon, StarsStayClearOfTheShipAtEverySize) {
+    ASSERT_GE(std::size(IconSizes), 2u);
+    for (const int size : IconSizes) {
+        if (size == 16) {
+            std::ifstream in(Icons / "icon16.svg");
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_NE(text.find("<svg"), std::string::npos);
+            EXPECT_EQ(text.find("id=\"stars\""), std::string::npos);
+            continue;
+        }
+        const int gap = std::max(1, (size * 4 + 37) / 75);
+        EXPECT_EQ(clearance(Icons / "icon.svg", size, gap), 0)
+            << size << " px, " << gap << " apart";
+    }
+}
 
 // The catalogue's races and ship types, named for test names, which take ASCII only. Sized by
 // their names, so that a new race or ship type fails to build here rather than name a test null.
