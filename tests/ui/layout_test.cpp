@@ -17,19 +17,17 @@ namespace {
 
 class Layout : public WindowTest {};
 
-// The room a group box gives its controls: below its title, inside its frame's line. The style's
-// contents keep a margin that the design's boxes reach into by a pixel of their blank right end.
+// The room a group box gives its controls: inside its frame's line. The style's contents keep a
+// margin that the design's boxes reach into by a pixel of their blank right end; the title's
+// place above the first row is the look's test (Look.GroupBoxFramesRun...).
 class TGroupBoxProbe : public QGroupBox {
 public:
     static QRect room(QGroupBox* box) {
         QStyleOptionGroupBox option;
         static_cast<TGroupBoxProbe*>(box)->initStyleOption(&option);
-        const auto rect = [&](QStyle::SubControl part) {
-            return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
-        };
-        QRect room = rect(QStyle::SC_GroupBoxFrame).adjusted(1, 1, -1, -1);
-        room.setTop(rect(QStyle::SC_GroupBoxContents).top());
-        return room;
+        return box->style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box)
+            .adjusted(1, 1, -1, -1);
     }
 };
 

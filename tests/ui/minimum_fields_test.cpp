@@ -96,6 +96,7 @@ void clickThroughWindow(QWidget* control, QPoint at, Qt::MouseButton button = Qt
 // Another window takes the keyboard for a while and gives it back.
 void activateAndReturn(TMainForm& form, QWidget& other) {
     other.show();
+    other.activateWindow();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(form.e1_Weapons->text(), QStringLiteral("9"))
@@ -103,6 +104,7 @@ void activateAndReturn(TMainForm& form, QWidget& other) {
     other.close();
     // What the platform says of the closed window comes first.
     QApplication::processEvents();
+    form.activateWindow();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 }
