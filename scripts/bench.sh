@@ -17,9 +17,9 @@ case "${1:-}" in
     ;;
 esac
 
-build="build-bench"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLREF_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target benchmarks
+build="build-bench" # the bench preset's folder
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 bin="$build/bench"
 
 work=$(mktemp -d)

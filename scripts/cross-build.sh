@@ -20,7 +20,7 @@ echo "== cross Qt" >&2
 qt=$(bash scripts/cross-qt.sh | tail -1)
 
 echo "== host tools" >&2
-cmake -S . -B "$out/host" -G Ninja -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF >/dev/null
+cmake --preset windows-host -B "$out/host" >/dev/null
 cmake --build "$out/host" --parallel "$jobs" --target hullblock hullart >&2
 
 echo "== cross build" >&2
@@ -31,12 +31,9 @@ if [ -f "$out/cross/CMakeCache.txt" ] &&
     [ "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$out/cross/CMakeCache.txt")" != "$toolchain" ]; then
     rm -rf "$out/cross"
 fi
-# Qt's toolchain file finds the cross Qt and loads ours; the program is stripped at its link,
-# before its block is attached.
-cmake -S . -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DHULLREF_BUILD_BENCH=OFF \
+# The windows preset: Qt's toolchain file finds the cross Qt and loads ours; the program is
+# stripped at its link, before its block is attached.
+HULLREF_CROSS_QT=$qt cmake --preset windows -B "$out/cross" \
     -DHULLBLOCK_EXECUTABLE="$out/host/tools/hullblock/hullblock" \
     -DHULLART_EXECUTABLE="$out/host/tools/hullart/hullart" "${@:2}" >/dev/null
 cmake --build "$out/cross" --parallel "$jobs" >&2

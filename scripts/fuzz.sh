@@ -26,9 +26,7 @@ elif [ -n "${1:-}" ]; then
     seconds="$1"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DHULLREF_FUZZ=ON \
-    -DHULLREF_BUILD_UI=OFF -DHULLREF_BUILD_BENCH=OFF
+cmake --preset fuzz -B "$build"
 targets=()
 while IFS=$'\t' read -r name _; do
     targets+=("$name")

@@ -12,8 +12,7 @@ build="${1:-build-pkg}"
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -DHULLREF_BUILD_TESTS=OFF -DHULLREF_BUILD_BENCH=OFF "${@:2}"
+cmake --preset package -B "$build" "${@:2}"
 cmake --build "$build"
 (cd "$build" && cpack -G DEB)
 ls "$build"/hullref_*.deb
