@@ -213,8 +213,9 @@ class QtTree:
         if near in self.fileset:
             return [near]
         tail = "/" + name.lstrip("./")
-        exact = [p for p in self.by_name.get(os.path.basename(name), []) if ("/" + p).endswith(tail)]
-        return exact or self.by_name.get(os.path.basename(name), [])
+        candidates = self.by_name.get(os.path.basename(name), [])
+        exact = [p for p in candidates if ("/" + p).endswith(tail)]
+        return exact or candidates
 
     def reached(self, objects):
         """The sources of the objects (by their names, as CMake names them) and every file they
@@ -263,7 +264,8 @@ def covered(folder, entry):
 
 
 def licence_files(folder, entry):
-    names = entry.get("LicenseFiles") or ([entry["LicenseFile"]] if entry.get("LicenseFile") else [])
+    names = entry.get("LicenseFiles") or ([entry["LicenseFile"]] if entry.get("LicenseFile")
+                                          else [])
     return [os.path.normpath(os.path.join(folder, n)) for n in names]
 
 
@@ -289,6 +291,35 @@ def dpkg_packages(paths):
 def dpkg_version(package):
     return subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True,
                           text=True, check=True).stdout
+
+
+def qt_release(qt_source):
+    m = re.search(r'QT_REPO_MODULE_VERSION "([^"]+)"', read(os.path.join(qt_source, ".cmake.conf")))
+    return m.group(1) if m else fail(f"{qt_source}/.cmake.conf names no Qt version")
+
+
+def qt_copyright(qt_source):
+    """The copyright of Qt's own files, as Debian's copyright file of the source gives it."""
+    path = os.path.join(qt_source, "debian", "copyright")
+    if os.path.isfile(path):
+        m = re.search(r"^Files: \*\nCopyright: (.+?)\n(?=\S)", read(path), re.M | re.S)
+        if m:
+            return " ".join(m.group(1).split()) + " and other contributors"
+    return "The Qt Company Ltd. and other contributors"
+
+
+def qt_notice(qt_source, qt_version, libraries, standard):
+    own = qt_version.startswith("own-")
+    source = ("a qt6-base tree of one's own (HULLREF_QT_SOURCE of scripts/cross-qt.sh)" if own
+              else f"the qt6-base source package of Debian 12, version {qt_version}")
+    rule = "=" * 78
+    return [rule, f"Qt {qt_release(qt_source)} (qt6-base {qt_version})", rule,
+            "Linked: " + ", ".join(libraries),
+            f"Copyright: {qt_copyright(qt_source)}",
+            "Licence: LGPL-3.0-only, which adds its permissions to the GPL-3.0-only",
+            f"Licence texts: {standard('LGPL-3.0-only')}, {standard('GPL-3.0-only')}",
+            f"Source: {source}",
+            "Relinking: ЛИЦЕНЗИИ.txt says how to build hullref.exe against a changed Qt.", ""]
 
 
 def main():
@@ -339,7 +370,9 @@ def main():
     components.sort(key=lambda c: (c[1].get("Name", c[1]["Id"]).lower(), c[1]["Id"]))
 
     qt_licences = os.path.join(qt_source, "LICENSES")
-    standard = lambda spdx: licence(spdx + ".txt", read(os.path.join(qt_licences, spdx + ".txt")))
+
+    def standard(spdx):
+        return licence(spdx + ".txt", read(os.path.join(qt_licences, spdx + ".txt")))
 
     lines = ["Third-party software in hullref.exe", "",
              "hullref.exe is built from hullref's sources (the MIT licence: LICENSES/MIT.txt) and",
@@ -349,34 +382,24 @@ def main():
     licence("MIT.txt", read(os.path.join(project, "LICENSE")))
     summary = []
 
-    qt_modules = sorted(qt_objects)
-    m = re.search(r'QT_REPO_MODULE_VERSION "([^"]+)"', read(os.path.join(qt_source, ".cmake.conf")))
-    upstream = m.group(1) if m else fail(f"{qt_source}/.cmake.conf names no Qt version")
-    own = qt_version.startswith("own-")
-    rule = "=" * 78
-    lines += [rule, f"Qt {upstream} ({'a changed source tree' if own else 'Debian'}'s qt6-base {qt_version})", rule,
-              "Linked: " + ", ".join(qt_modules),
-              "Copyright: 2016-2022 The Qt Company Ltd. and other contributors",
-              "Licence: LGPL-3.0-only, which adds its permissions to the GPL-3.0-only",
-              f"Licence texts: {standard('LGPL-3.0-only')}, {standard('GPL-3.0-only')}",
-              "Source: " + ("a qt6-base tree of one's own (HULLREF_QT_SOURCE of scripts/cross-qt.sh)"
-                            if own else "the qt6-base source package of Debian 12, version " + qt_version),
-              "Relinking: ЛИЦЕНЗИИ.txt says how to build hullref.exe against a changed Qt.", ""]
-    summary.append(f"  Qt {upstream} — LGPL-3.0-only")
+    lines += qt_notice(qt_source, qt_version, sorted(qt_objects), standard)
+    summary.append(f"  Qt {qt_release(qt_source)} — LGPL-3.0-only")
 
     spdx_texts = {os.path.splitext(n)[0] for n in os.listdir(qt_licences)}
     for folder, entry in components:
         name = entry.get("Name", entry["Id"])
         version = entry.get("Version")
-        lines += ["-" * 78, f"{name}{' ' + version if version else ''} (Qt's {entry['Id']}, in {folder})"]
+        title = f"{name} {version}" if version else name
+        lines += ["-" * 78, f"{title} (Qt's {entry['Id']}, in {folder})"]
         for key in ("Homepage", "Description"):
             if entry.get(key):
                 lines.append(f"{key}: {entry[key]}")
         ident = entry.get("LicenseId") or "none"
         lines.append(f"Licence: {entry.get('License', ident)} ({ident})")
+        own_files = licence_files(folder, entry)
         files = [licence(f"Qt-3rdparty-{entry['Id']}.txt",
-                         "\n".join(read(os.path.join(qt_source, p)) for p in licence_files(folder, entry)))
-                 ] if licence_files(folder, entry) else []
+                         "\n".join(read(os.path.join(qt_source, p)) for p in own_files))
+                 ] if own_files else []
         for token in re.findall(r"[A-Za-z0-9.+-]+", ident):
             spdx = {"GPL-2.0": "GPL-2.0-only", "GPL-3.0": "GPL-3.0-only"}.get(token, token)
             if spdx in spdx_texts:
@@ -384,10 +407,10 @@ def main():
         if files:
             lines.append("Licence texts: " + ", ".join(files))
         if entry.get("Copyright"):
-            lines += ["Copyright:"] + ["  " + c.strip() for c in entry["Copyright"].splitlines() if c.strip()]
+            lines += ["Copyright:"] + ["  " + c.strip()
+                                       for c in entry["Copyright"].splitlines() if c.strip()]
         lines.append("")
-        summary.append(f"  {name}{' ' + version if version else ''} — "
-                       f"{entry.get('LicenseId') or entry.get('License', ident)}")
+        summary.append(f"  {title} — {entry.get('LicenseId') or entry.get('License', ident)}")
 
     common = "/usr/share/common-licenses/"
     seen_copyrights = {}
@@ -402,7 +425,8 @@ def main():
             seen_copyrights[normalised(text)] = file_name
         referenced = sorted({os.path.realpath(common + n.rstrip("."))
                              for n in re.findall(re.escape(common) + r"([A-Za-z0-9.+-]+)", text)})
-        refs = [licence(os.path.basename(r) + ".txt", read(r)) for r in referenced if os.path.isfile(r)]
+        refs = [licence(os.path.basename(r) + ".txt", read(r))
+                for r in referenced if os.path.isfile(r)]
         gcc = package.startswith(("gcc", "g++"))
         what = "GCC's runtime libraries" if gcc else "MinGW-w64"
         lines += ["-" * 78, f"{what}: Debian's package {package} {dpkg_version(package)}",

@@ -37,7 +37,8 @@ done
 ((${#expected[@]})) || fail "the cross Qt at $qt has no bundled library: not the static build"
 # Third-party code that Qt Core and Qt GUI compile in: objects of their own in the libraries, or
 # sources that the configuration's features include into Qt's own.
-member() { x86_64-w64-mingw32-ar t "$qt/lib/libQt6$1.a" | grep -qx "$2"; }
+# (grep reads the whole list: one that stops early would end ar with SIGPIPE, failing the pipe.)
+member() { x86_64-w64-mingw32-ar t "$qt/lib/libQt6$1.a" | grep -x "$2" >/dev/null; }
 feature() {
     grep -qsh "^#define QT_FEATURE_$1 $2\$" "$qt"/include/Qt*/qt*-config.h \
         "$qt"/include/Qt*/*/Qt*/private/qt*-config_p.h
