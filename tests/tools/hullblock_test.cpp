@@ -372,9 +372,10 @@ TEST(HullBlock, ATextOf65535BytesIsTakenAndNoLonger) {
 // No byte from F8 to FF begins a UTF-8 character; every C1 control is named as a control, not
 // as a character Windows-1251 lacks.
 TEST(HullBlock, EveryByteThatBeginsNoCharacterAndEveryC1ControlIsNamed) {
+    // Each followed by what would complete a four-byte character, were it a lead byte.
     for (int byte = 0xF8; byte <= 0xFF; ++byte)
-        EXPECT_EQ(parseProblem(shippedSeries() + "Лиш" + static_cast<char>(byte) + "няя" + Numbers +
-                               "Текст.\n"),
+        EXPECT_EQ(parseProblem(shippedSeries() + "Лиш" + static_cast<char>(byte) +
+                               "\x90\x80\x80няя" + Numbers + "Текст.\n"),
                   "series.tsv:91: the name in column 1 is not valid UTF-8 at byte 7; the tables "
                   "are UTF-8 text")
             << byte;

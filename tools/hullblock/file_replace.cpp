@@ -350,12 +350,12 @@ private:
             off_t data = ::lseek(source, at, SEEK_DATA);
             if (data < 0 && errno == ENXIO)
                 break; // a hole to the end
+            off_t hole = data < 0 ? -1 : ::lseek(source, data, SEEK_HOLE);
             if (data < 0)
                 data = at; // no holes known here: all of it
             if (data >= length)
                 break;
-            off_t hole = ::lseek(source, data, SEEK_HOLE);
-            if (hole < 0 || hole > length)
+            if (hole <= data || hole > length)
                 hole = length;
             for (at = data; at < hole;) {
                 const auto want = static_cast<std::size_t>(
