@@ -21,7 +21,7 @@ test=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format shellcheck
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
-    xdotool faketime python3 acl
+    xdotool faketime python3 acl libcap2-bin
     orca at-spi2-core dbus-daemon dbus-bin reuse python3-debian
 )
 
