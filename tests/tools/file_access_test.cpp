@@ -109,6 +109,21 @@ TEST(DefaultAccessList, MakesANewFileAsAnyNewFileThere) {
     EXPECT_EQ(statOf(dir / "out").st_mode & 07777, statOf(dir / "made").st_mode & 07777);
 }
 
+// A file that had no list gets none from its folder's default: the list would let in more than
+// the file did.
+TEST(DefaultAccessList, DoesNotReachAReplacedFileThatHadNone) {
+    TTempDir dir;
+    writeImage(dir / "exe");
+    ASSERT_EQ(::chmod((dir / "exe").c_str(), 0640), 0);
+    setAcl(dir.path(), std::string("-d -m u::rwx,u:") + Other + ":rwx,g::r-x,m::rwx,o::---");
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    const std::string before = aclOf(dir / "exe");
+    const TRun r = hullblock({"attach", dir / "exe", dir / "block"});
+    EXPECT_EQ(r.Status, 0) << r.Errors;
+    EXPECT_EQ(aclOf(dir / "exe"), before);
+    EXPECT_EQ(statOf(dir / "exe").st_mode & 07777, 0640u);
+}
+
 std::string attribute(const fs::path& path, const char* name) {
     char value[256];
     const ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);

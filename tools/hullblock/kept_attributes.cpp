@@ -6,6 +6,7 @@
 #include "tools/hullblock/folder_walk.h"
 #include "tools/hullblock/source_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -167,6 +168,13 @@ void giveAttributes(int fd, const TKeptAttributes& kept, const fs::path& target,
         if (::fstat(fd, &own) != 0)
             failOn(temporary.string(), "cannot be examined", errno);
     }
+    // A list the temporary took from its folder's default where the file had none would let in
+    // more than the file did.
+    const bool keepsAList = std::any_of(kept.Extended.begin(), kept.Extended.end(),
+                                        [](const auto& a) { return a.first == AccessList; });
+    if (!keepsAList && ::fremovexattr(fd, AccessList) != 0 && errno != ENODATA &&
+        errno != ENOTSUP && errno != ENOSYS)
+        failOn(temporary.string(), "cannot drop the access list its folder gave it", errno);
     // Only where it differs: some file systems (FAT) set no mode, yet give the right one.
     if ((own.st_mode & 07777) != kept.Mode && ::fchmod(fd, kept.Mode) != 0)
         failOn(temporary.string(), "cannot take the mode of " + target.string(), errno);
