@@ -57,6 +57,7 @@ QColor readableOn(const QColor& designed, const QPalette& page) {
     constexpr double Readable = 4.5;
     const QColor window = page.color(QPalette::Window);
     const QColor button = page.color(QPalette::Button);
+    // Below a luminance of 0.18 white stands out from the background more than black does.
     const QColor towards = luminance(window) < 0.18 ? Qt::white : Qt::black;
     for (int step = 0; step <= 20; ++step) {
         const double t = step / 20.0;

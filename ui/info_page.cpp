@@ -51,9 +51,16 @@ QLabel* percentSign(QWidget* parent, int x, int y) {
     return label;
 }
 
-TReadOnlyCheckBox* equipmentBox(const QString& caption, QWidget* parent, int top) {
+// The equipment group holds one box a row, 17 high at a pitch of 16 from 17 below its top edge,
+// and keeps 7 pixels below the last.
+constexpr int equipmentRowTop(int row) {
+    return 17 + 16 * row;
+}
+constexpr int EquipmentGroupHeight = equipmentRowTop(EquipmentCount - 1) + 17 + 7;
+
+TReadOnlyCheckBox* equipmentBox(const QString& caption, QWidget* parent, int row) {
     auto* box = new TReadOnlyCheckBox(caption, parent);
-    box->setGeometry(8, top, 103, 17);
+    box->setGeometry(8, equipmentRowTop(row), 103, 17);
     return box;
 }
 
@@ -109,10 +116,9 @@ void TMainForm::buildInfoPage() {
     ePercent->setAccessibleName(QStringLiteral("Вероятность появления, %"));
     Label3 = percentSign(TabInfo, 324, 244);
 
-    EqBox = groupBox(QStringLiteral("Оборудование"), TabInfo, 296, 112, 113, 121);
+    EqBox = groupBox(QStringLiteral("Оборудование"), TabInfo, 296, 112, 113, EquipmentGroupHeight);
     for (int e = 0; e < EquipmentCount; ++e)
-        this->*EquipmentBoxes[e] =
-            equipmentBox(captions::text(captions::Equipment[e]), EqBox, 17 + 16 * e);
+        this->*EquipmentBoxes[e] = equipmentBox(captions::text(captions::Equipment[e]), EqBox, e);
 
     // OnSelect: only what the user picks, never a change made by code.
     connect(e_Race, &QComboBox::activated, this, bound(&TMainForm::e_TypeChange, e_Race));

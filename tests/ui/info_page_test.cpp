@@ -191,6 +191,17 @@ INSTANTIATE_TEST_SUITE_P(Locales, Rarity, testing::Values("C", "ru_RU"), [](cons
     return std::string(info.param) == "C" ? "Point" : "Russian";
 });
 
+// The equipment group's designed places for today's six kinds, which the layout derives from
+// that count.
+TEST_F(InfoPage, EquipmentBoxesTakeTheirDesignedPlaces) {
+    TMainForm& form = open();
+    EXPECT_EQ(form.EqBox->geometry(), QRect(296, 112, 113, 121));
+    const std::vector<QCheckBox*> boxes = boxesOf(form, EquipmentBoxes);
+    for (std::size_t e = 0; e < boxes.size(); ++e)
+        EXPECT_EQ(boxes[e]->geometry(), QRect(8, 17 + 16 * int(e), 103, 17))
+            << boxes[e]->text().toStdString();
+}
+
 // The equipment boxes only show: a player's click, double-click or right click through the
 // window, on the box, on its caption or at its far end, changes none of them, nor moves the focus.
 TEST_F(InfoPage, EquipmentBoxesStayAsTheHullHasThem) {
