@@ -3,6 +3,7 @@
 
 #include "tools/hullblock/file_replace.h"
 
+#include "tools/hullblock/folder_lock.h"
 #include "tools/hullblock/folder_walk.h"
 #include "tools/hullblock/kept_attributes.h"
 #include "tools/hullblock/source_error.h"
@@ -15,9 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -116,89 +113,6 @@ public:
 
 private:
     sigset_t m_old;
-};
-
-// The process that holds an flock on the file fd is open on, as "process PID (NAME)", or
-// empty where /proc does not tell.
-std::string lockHolder(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return {};
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        std::istringstream fields(line);
-        std::string number, kind, advisory, mode, pid, file;
-        fields >> number >> kind >> advisory >> mode >> pid >> file;
-        if (kind != "FLOCK" || file != id) // a waiter's line has "->" for its kind
-            continue;
-        std::ifstream comm("/proc/" + pid + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        return "process " + pid + (name.empty() ? "" : " (" + name + ")");
-    }
-    return {};
-}
-
-// Held from the start of a replacement to its end, so that two runs into one folder take their
-// turns, the second sees what the first did, and a temporary of ours that has a name while the
-// lock is had is one that a killed run left. Anyone who may read the folder may hold it, so the
-// wait has a bound.
-class TFolderLock {
-public:
-    TFolderLock(int folder, const fs::path& folderPath, std::chrono::milliseconds wait)
-        : m_fd(folder) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        if (errno != EWOULDBLOCK)
-            failWith(folderPath, "cannot be locked", errno);
-        const std::string holder = lockHolder(m_fd);
-        const std::string by = holder.empty() ? "another process" : holder;
-        std::fprintf(stderr, "hullblock: %s: waiting for %s to let go of its lock\n",
-                     folderPath.c_str(), by.c_str());
-        if (!waitFor(wait, folderPath)) {
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
-            failWith(folderPath, "locked by " + by + ", which did not let it go within " +
-                                     std::to_string(seconds) +
-                                     " s: nothing written (--lock-wait SECONDS waits longer)");
-        }
-    }
-    int fd() const { return m_fd; }
-
-private:
-    // A blocking wait, so that the system queues this run behind the holder, cut short by a
-    // timer that repeats in case its first signal comes before the wait begins.
-    bool waitFor(std::chrono::milliseconds wait, const fs::path& folderPath) {
-        struct sigaction alarm {
-        }, oldAlarm{};
-        alarm.sa_handler = [](int) {};
-        sigemptyset(&alarm.sa_mask);
-        ::sigaction(SIGALRM, &alarm, &oldAlarm); // no SA_RESTART: the wait ends with EINTR
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(wait).count();
-        struct itimerval timer {
-        }, oldTimer{};
-        timer.it_value.tv_sec = static_cast<time_t>(micros / 1000000);
-        timer.it_value.tv_usec = static_cast<suseconds_t>(micros % 1000000 + 1);
-        timer.it_interval.tv_usec = 50000;
-        ::setitimer(ITIMER_REAL, &timer, &oldTimer);
-        int result, error = 0;
-        while ((result = ::flock(m_fd, LOCK_EX)) != 0 && (error = errno) == EINTR &&
-               std::chrono::steady_clock::now() < deadline) {
-        }
-        ::setitimer(ITIMER_REAL, &oldTimer, nullptr);
-        ::sigaction(SIGALRM, &oldAlarm, nullptr);
-        if (result == 0)
-            return true;
-        if (error != EINTR)
-            failWith(folderPath, "cannot be locked", error);
-        return false;
-    }
-
-    int m_fd;
 };
 
 // A temporary's name: ".NAME.hullblock.XXXXXX", NAME cut (at a character's start) so that the
