@@ -6,10 +6,13 @@
 # MinGW-w64 (build-win/cross), and runs them under Wine: the resources of hullref.exe, the
 # catalogue and window suites, and the real program on a virtual screen (it starts and paints;
 # a damaged and a short catalogue show their boxes; the links go through the shell; the taskbar
-# lists it by the application's title), all in each of two Wine prefixes: build-win/wine-raster,
-# whose fonts folder holds Windows' raster faces as every Windows does, and build-win/wine, which
-# holds none. Pictures of every page land in build-win/screenshots/PREFIX. --bench also times the
-# start-up under Wine (in the first prefix). Exits non-zero on any failure.
+# lists it by the application's title), all in each of three Wine prefixes: build-win/wine-raster,
+# whose fonts folder holds Windows' raster faces as every Windows does, build-win/wine, which
+# holds none, and build-win/wine-fonts, which holds every face of fonts-wine (Wine's own Tahoma
+# among them) with no substitutes, as WineHQ's builds have them. Then the density suite and every
+# page again at 120, 144 and 192 dpi. Pictures of every page land in build-win/screenshots/PREFIX
+# (and PREFIX/DPI). --bench also times the start-up under Wine (in the first prefix). Exits
+# non-zero on any failure.
 set -euo pipefail
 # A failure names its command, as some steps print nothing of their own.
 trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
@@ -37,7 +40,7 @@ echo "hullref.exe: $(stat -c %s "$exe") bytes, version $version"
 # Each prefix's checks are a run of this script of their own; its build finds nothing to do.
 if [ -z "${HULLREF_WINE_PREFIX:-}" ]; then
     args=("$@")
-    for prefix in wine-raster wine; do
+    for prefix in wine-raster wine wine-fonts; do
         echo "== Wine prefix $out/$prefix"
         HULLREF_WINE_PREFIX=$prefix bash "$0" "${args[@]}"
         args=()
@@ -97,15 +100,21 @@ addresses="$tests/addresses.txt"
 recorder="\"$(winpath "$tests/record_address.exe")\" %1"
 recorder=${recorder//\\/\\\\}
 recorder=${recorder//\"/\\\"}
+# The prefix of Wine's own faces keeps Wine's own substitutes.
+substitutes=
+if [ "$prefix" != wine-fonts ]; then
+    substitutes='[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Shell Dlg"="Liberation Sans"
+"MS Shell Dlg 2"="Liberation Sans"
+"Tahoma"="Liberation Sans"'
+fi
 cat >"$work/settings.reg" <<EOF
 REGEDIT4
 
-[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
-"MS Shell Dlg"="Liberation Sans"
-"MS Shell Dlg 2"="Liberation Sans"
-"Tahoma"="Liberation Sans"
+$substitutes
 
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:00000060
 "FontSmoothing"="2"
 "FontSmoothingType"=dword:00000002
 
@@ -130,10 +139,13 @@ prepare_prefix() {
     quiet "$work/regedit.log" run 120 regedit "$(winpath "$work/settings.reg")" || return
     # Every Windows keeps the raster faces, "MS Sans Serif" among them, in its fonts folder, and
     # Marlett, which draws the buttons of the title bars.
-    if [ "$prefix" = wine-raster ]; then
+    case $prefix in
+    wine-raster)
         cp /usr/share/wine/fonts/*.fon /usr/share/wine/fonts/marlett.ttf \
             "$WINEPREFIX/drive_c/windows/Fonts/" || return
-    fi
+        ;;
+    wine-fonts) cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" || return ;;
+    esac
     quiet "$work/wineserver.log" wineserver --wait
 }
 if ! prepare_prefix; then
@@ -396,6 +408,25 @@ read_error negative-seek $((size + 1)) "${text[negative_seek]}."
 run 120 "$tests/ui_screenshots.exe" "$(winpath "$shots")"
 ls "$shots"
 
+# The density suite and every page at Windows' 125 %, 150 % and 200 %: the prefix's LogPixels,
+# which each Wine process reads as it starts. The server ends first, so that its registry is the
+# one on disk and no process of the old density lingers.
+at_densities() {
+    local dpi tests_file
+    for dpi in 120 144 192; do
+        wineserver -k 2>/dev/null || true
+        printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' \
+            "$dpi" >"$work/density.reg"
+        quiet "$work/regedit.log" run 120 regedit "$(winpath "$work/density.reg")" ||
+            fail "LogPixels $dpi could not be set"
+        echo "at $dpi dpi:"
+        tests_file=any_density_tests.txt
+        ((dpi % 96)) || tests_file=density_tests.txt
+        run 300 "$tests/ui_tests.exe" --gtest_brief=1 --gtest_filter="$(cat "$tests/$tests_file")"
+        run 120 "$tests/ui_screenshots.exe" "$(winpath "$shots/$dpi")"
+    done
+}
+
 if ((bench)); then
     echo "== start-up under Wine"
     # The whole process, from Wine's start to the end after the first paint. Wine's server is up
@@ -411,3 +442,6 @@ if ((bench)); then
                    name, a * 1e3, b * 1e3, a / b }'
     done
 fi
+
+# Last, as the start-up above is timed at the designed density.
+at_densities

@@ -27,16 +27,23 @@ set(HULLREF_UI_TEST_SOURCES
     ui/page_keys_test.cpp
     ui/results_page_test.cpp
     ui/search_page_test.cpp
+    ui/window_font_test.cpp
     ui/window_test.cpp)
 set(HULLREF_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 foreach(list HULLREF_TEST_SUPPORT_SOURCES HULLREF_CATALOGUE_TEST_SOURCES HULLREF_UI_TEST_SOURCES)
     list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()
+# The ones of them that hold at any density, run also at Windows' 125 % and 150 %; the pictures
+# come from sources of one or two device pixels a pixel.
+set(HULLREF_UI_ANY_DENSITY_TESTS
+    Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent
+    Look.EveryCharacterShownLeavesInk
+    Look.TheWindowsFacesDrawEveryCharacterInRegularAndBold)
 set(HULLREF_UI_DENSITY_TESTS
     WindowTest.PicturesAreDrawnFromSourcesOfTheScreensDensity
-    Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent
-    Look.EveryCharacterShownLeavesInk)
+    ${HULLREF_UI_ANY_DENSITY_TESTS})
 list(JOIN HULLREF_UI_DENSITY_TESTS : HULLREF_UI_DENSITY_FILTER)
+list(JOIN HULLREF_UI_ANY_DENSITY_TESTS : HULLREF_UI_ANY_DENSITY_FILTER)
 # What the About picture shows, as its artwork describes it: the window names the picture so.
 set(HULLREF_ABOUT_ART ${CMAKE_CURRENT_LIST_DIR}/../data/art/about.svg)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HULLREF_ABOUT_ART})

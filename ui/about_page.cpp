@@ -8,6 +8,7 @@
 #include "ui/desktop.h"
 #include "ui/main_form.h"
 #include "ui/pictures.h"
+#include "ui/window_font.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,7 +25,7 @@ namespace {
 
 QFont aboutFont(const QWidget* window) {
     QFont font = window->font();
-    font.setPixelSize(13);
+    font.setPixelSize(AboutTextPixelSize);
     font.setBold(true);
     return font;
 }

@@ -11,45 +11,18 @@
 #include "ui/desktop.h"
 #include "ui/results_model.h"
 #include "ui/search_layout.h"
+#include "ui/window_font.h"
 #include "ui/window_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 
 THullCatalogue Catalogue;
 std::vector<TSearchHit> SearchHits;
 
 namespace {
-
-QFont windowFont() {
-    // The designed face, or one of like metrics, picked here once from the installed families:
-    // a font of a missing family makes Qt sort every installed face for fallbacks before it
-    // tries substitutes, once for each style, size and script drawn. A raster face is never
-    // taken: Qt draws it at the strike of the wrong size and without Cyrillic. On Windows that
-    // rules out the designed "MS Sans Serif" itself, whose TrueType twin every Windows has.
-    static const QString family = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const QString& candidate : {
-#ifdef _WIN32
-                 QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
-#else
-                 QStringLiteral("MS Sans Serif"),
-#endif
-                 QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                 QStringLiteral("DejaVu Sans")}) {
-            if (installed.contains(candidate, Qt::CaseInsensitive) &&
-                QFontDatabase::isSmoothlyScalable(candidate))
-                return candidate;
-        }
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    QFont font(family);
-    font.setPixelSize(11);
-    return font;
-}
 
 // The application's font for as long as it lives, then the one before.
 class TApplicationFont {

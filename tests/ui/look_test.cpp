@@ -6,6 +6,7 @@
 #include "tests/ui/window_fixture.h"
 
 #include "ui/results_model.h"
+#include "ui/window_font.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QSet>
 #include <QStyleOptionGroupBox>
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #ifdef _WIN32
@@ -44,7 +47,7 @@ public:
     }
 };
 
-// Run at ratio 1 with the suite and again with QT_SCALE_FACTOR=2.
+// Run at ratio 1 with the suite and again at 1.5 and 2.
 TEST_F(Look, GroupBoxFramesRunThroughTheirTitlesAboveTheContent) {
     TMainForm& form = openShown();
     const QList<QGroupBox*> boxes = form.findChildren<QGroupBox*>();
@@ -67,15 +70,18 @@ TEST_F(Look, GroupBoxFramesRunThroughTheirTitlesAboveTheContent) {
                 << child->metaObject()->className() << " at " << child->y();
         }
 
-        // The line is drawn where the style says: there, beyond the title, and not below it.
+        // The line is drawn where the style says: there, beyond the title, and not below it. At
+        // 125 % or 150 % a line of the row falls on either device row that the row touches.
         const QImage image = box->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
-        const auto pixel = [&](int x, int y) {
-            return image.pixel(int(x * ratio), int(y * ratio));
-        };
-        const int x = (title.right() + box->width()) / 2;
-        EXPECT_NE(pixel(x, frame.top()), pixel(x, frame.top() - 1));
-        EXPECT_EQ(pixel(x, contents.top()), pixel(x, contents.top() + 1));
+        const int x = int((title.right() + box->width()) / 2 * ratio);
+        const auto pixel = [&](int y) { return image.pixel(x, int(y * ratio)); };
+        const QRgb above = pixel(frame.top() - 1);
+        bool line = false;
+        for (int y = int(frame.top() * ratio); y < int(std::ceil((frame.top() + 1) * ratio)); ++y)
+            line = line || image.pixel(x, y) != above;
+        EXPECT_TRUE(line);
+        EXPECT_EQ(pixel(contents.top()), pixel(contents.top() + 1));
     }
 }
 
@@ -203,7 +209,7 @@ bool leavesInk(QFont font, QChar character, qreal ratio) {
 
 // Every character of every caption and catalogue text is drawn, in the face that shows it: a
 // glyph cut to nothing reads as a missing letter, as «Старт!» read «Старт» once.
-// Run at ratio 1 with the suite and again with QT_SCALE_FACTOR=2.
+// Run at ratio 1 with the suite and again at 1.5 and 2.
 TEST_F(Look, EveryCharacterShownLeavesInk) {
     TMainForm& form = open();
     form.show();
@@ -259,6 +265,26 @@ TEST_F(Look, EveryCharacterShownLeavesInk) {
 }
 
 } // namespace
+
+// The faces the window took pass the check it took them by, in the fonts its controls draw
+// with, at the screen's density: the fallback to the system's face too.
+// Run at ratio 1 with the suite and again at 1.5 and 2.
+TEST_F(Look, TheWindowsFacesDrawEveryCharacterInRegularAndBold) {
+    TMainForm& form = openShown();
+    const qreal ratio = form.devicePixelRatioF();
+    for (const QFont& font : {form.font(), form.DescrText->font(), form.Label4->font()}) {
+        SCOPED_TRACE(QFontInfo(font).family().toStdString());
+        QFont regular = font;
+        regular.setBold(false);
+        QFont bold = font;
+        bold.setBold(true);
+        const QString fault = faceFault(QRawFont::fromFont(regular), QRawFont::fromFont(bold),
+                                        font.pixelSize() * ratio, windowCharacters());
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    }
+    EXPECT_TRUE(form.DescrText->font().bold());
+    EXPECT_EQ(QFontInfo(form.Label4->font()).pixelSize(), AboutTextPixelSize);
+}
 
 // A label fitted to its text takes the size QLabel itself asks for, whatever its margins and
 // alignment, and one that QLabel lays out otherwise (mnemonic, wrapped, rich) too.

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The hullref authors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+
+// The sizes the window draws text at: its own font (the description in its bold) and the About
+// page's bold captions.
+inline constexpr int WindowTextPixelSize = 11;
+inline constexpr int AboutTextPixelSize = 13;
+
+// Every character the window may show: its captions and the catalogue's texts are all
+// Windows-1251; spaces and the soft hyphen leave no mark of their own.
+QString windowCharacters();
+
+// Why a face, in its regular and bold, cannot be the window's at a size in device pixels, or an
+// empty text if it can: a character it lacks or draws blank, a bold drawn no heavier than the
+// regular, or a bitmap strike of that size, which Wine measures by the outline but draws from the
+// strike, so that Qt cuts glyphs and leaves gaps inside words.
+QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QString& characters);
+
+// The window's font: the first face of the chain that draws every character the window may show,
+// regular and bold, at every size it shows at on the screen's density.
+QFont windowFont();
