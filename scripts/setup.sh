@@ -23,6 +23,7 @@ test=(
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     xdotool faketime python3 acl libcap2-bin
     orca at-spi2-core dbus-daemon dbus-bin reuse python3-debian
+    x11-xserver-utils speech-dispatcher-espeak-ng
 )
 
 sets=("$@")

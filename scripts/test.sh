@@ -50,7 +50,8 @@ if command -v git >/dev/null && [ "$(git rev-parse --show-toplevel 2>/dev/null)"
             exit 1
         fi
         bash scripts/check-format.sh
-        bash scripts/build.sh build -DHULLREF_BUILD_BENCH=OFF
+        # The Orca walk runs once, in the build's suite above: what it tests is the same here.
+        bash scripts/build.sh build -DHULLREF_BUILD_BENCH=OFF -DHULLREF_ORCA_WALK=OFF
         run_ctest build
     )
     tarball=$(tail -n1 "$copy/src/build/ctest-summary.txt")

@@ -6,23 +6,19 @@
 Usage: orca_walk.py PROGRAM [--record]    (HULLREF_ORCA_LOG=FILE keeps Orca's log there)
 
 Runs a virtual X server with openbox, a D-Bus session with the accessibility bus, Orca and the
-program; sends each step's keys and compares what Orca speaks with the step's lines. --record
-prints what Orca says instead, as the table below holds it. Exits 77 (skipped) when a tool is
-missing.
+program (orca_desktop.py); sends each step's keys and compares what Orca speaks with the step's
+lines. --record prints what Orca says instead, as the table below holds it. Exits 77 (skipped)
+when a tool is missing.
 """
 
-import ast
-import fcntl
 import os
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-SKIP = 77
+import orca_desktop as desktop
 
 # Orca's own keys of the desktop layout, with NumLock off: flat review by line, word and
 # character, and "say all", which reads by sentence.
@@ -49,6 +45,21 @@ WALK = []
 def step(name, keys, says):
     WALK.append(Step(name, keys, says))
 
+
+def description(series):
+    """A series' description, from the catalogue's own table."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "series.tsv")
+    with open(table, encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("\t")
+        for line in f:
+            fields = dict(zip(header, line.rstrip("\n").split("\t")))
+            if fields["Name"] == series:
+                return fields["Description"]
+    raise SystemExit(f"no series {series} in {table}")
+
+
+# Flat review reads the picture's name and the description on one line.
+MANGUST_PICTURE_AND_DESCRIPTION = "Корпус: Малоки, Рейнджер " + description("Мангуст")
 
 # What Orca says as the window opens, the focus on the tab row.
 START_SAYS = ['Кварцелинтовен - типы кораблей frame.', 'Информация page tab.']
@@ -305,7 +316,7 @@ step(
     [
         'Малоки checked Радар',
         'Оружие 4',
-        'Корпус: Малоки, Рейнджер Юркий охотник на пиратов с четырьмя слотами артефактов и местом под форсаж.',
+        MANGUST_PICTURE_AND_DESCRIPTION,
         'Информация Поиск Результаты ?',
     ],
 )
@@ -313,7 +324,7 @@ step(
     'flat review downwards',
     [REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW],
     [
-        'Корпус: Малоки, Рейнджер Юркий охотник на пиратов с четырьмя слотами артефактов и местом под форсаж.',
+        MANGUST_PICTURE_AND_DESCRIPTION,
         'Оружие 4',
         'Малоки checked Радар',
         'Артефакты 4 checked Сканер',
@@ -423,10 +434,7 @@ step(
 )
 
 
-
 WINDOW_TITLE = "Кварцелинтовен - типы кораблей"
-TOOLS = ["Xvfb", "openbox", "xdotool", "xprop", "dbus-run-session", "dbus-send", "orca"]
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
 def holds(said, expected):
@@ -436,293 +444,111 @@ def holds(said, expected):
     return all(any(line == heard for heard in rest) for line in expected)
 
 
-def missing_tool():
-    for tool in TOOLS:
-        if not shutil.which(tool):
-            return tool
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        return BUS_LAUNCHER
-    try:
-        import gi  # noqa: F401  (Orca's own bindings; the walk pings the program through them)
-
-        gi.require_version("Atspi", "2.0")
-    except (ImportError, ValueError):
-        return "the AT-SPI bindings for Python (gir1.2-atspi-2.0)"
-    return None
+def keysyms_of_walk():
+    """The keys the walk presses that a US keyboard lacks."""
+    return {key for s in WALK for key in s.keys if key.startswith("Cyrillic_")}
 
 
-def any_within(predicate, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return False
+def start_program(processes, program, log):
+    """Starts the program under Orca; returns it once Orca has spoken of its window."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    app = processes.start("hullref", [program], env)
+    window = []
+
+    def window_mapped():
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", WINDOW_TITLE],
+            capture_output=True, text=True,
+        ).stdout.split()
+        window[:] = found[:1]
+        return bool(found)
+
+    desktop.wait_for("the window did not open", window_mapped, 60)
+    # On a busy machine the window manager may map the window without activating it; the
+    # player's window is the active one, as it is when started from a desktop.
+    subprocess.run(["xdotool", "windowactivate", window[0]], capture_output=True)
+    desktop.wait_for("Orca never spoke of the window", lambda: log.spoke(" frame."), 60)
+    return app
 
 
-def accessibility_bus_answers():
-    return (
-        subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"],
-            capture_output=True,
-        ).returncode
-        == 0
-    )
+def press(key):
+    if key.startswith("type:"):
+        subprocess.run(["xdotool", "type", "--delay", "60", key[5:]], check=True)
+        return len(key) - 5
+    subprocess.run(["xdotool", "key", key], check=True)
+    return 1
 
 
-def wait_for(what, predicate, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return
-        time.sleep(0.05)
-    raise SystemExit(f"FAIL: {what}")
+def walk(app, log, record):
+    """Each step's keys, one at a time: the next key goes once Orca has seen the last one and
+    fallen silent. Returns what Orca said at each step and the steps that failed."""
+    heard, failures = [], []
+    keys = log.keys
+    for s in [Step("start", [], START_SAYS)] + WALK:
+        for key in s.keys:
+            keys += press(key)
+            if not log.wait_for_keys(keys):
+                failures.append(f"{s.name}: the key {key} never reached Orca")
+                return heard, failures
+            log.settle()
+        # What a step's last key makes Orca say comes a little later on a busy machine.
+        log.settle(quiet=1.0)
+        said = log.new()
+        if app.poll() is not None:
+            failures.append(f"{s.name}: the program ended ({app.returncode})")
+            break
+        if not desktop.program_answers():
+            failures.append(f"{s.name}: the program no longer answers")
+            break
+        heard.append((s, said))
+        if s.says is not None and not holds(said, s.says) and not record:
+            failures.append(
+                f"{s.name}: keys {s.keys}\n  Orca said:\n"
+                + "".join(f"    {l}\n" for l in said)
+                + "  expected:\n"
+                + "".join(f"    {l}\n" for l in s.says)
+            )
+    return heard, failures
 
 
-class Session:
-    """The processes of one walk; each is ended by its own id."""
-
-    def __init__(self, temp):
-        self.temp = temp
-        self.processes = []
-
-    def start(self, name, args, env=None):
-        log = open(os.path.join(self.temp, name + ".out"), "w")
-        p = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, env=env)
-        self.processes.append(p)
-        return p
-
-    def stop(self):
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-
-
-# A text as Orca's log quotes it.
-QUOTED = re.compile(r"'(?:[^'\\]|\\.)*'" + "|" + r'"(?:[^"\\]|\\.)*"')
-
-
-class Speech:
-    """What Orca speaks, from its debug log."""
-
-    MARK = " - SPEECH OUTPUT: "
-
-    def __init__(self, path):
-        self.path = path
-        self.read = 0
-
-    def lines(self):
-        try:
-            with open(self.path, encoding="utf-8", errors="replace") as f:
-                return f.read().splitlines()
-        except FileNotFoundError:
-            return []
-
-    def size(self):
-        try:
-            return os.path.getsize(self.path)
-        except FileNotFoundError:
-            return 0
-
-    def settle(self, quiet=0.35, timeout=20):
-        # Orca has handled a key when its log stays still for a while.
-        end = time.monotonic() + timeout
-        last, still = -1, time.monotonic()
-        while time.monotonic() < end:
-            now = self.size()
-            if now != last:
-                last, still = now, time.monotonic()
-            elif time.monotonic() - still >= quiet:
-                return
-            time.sleep(0.05)
-        raise SystemExit("FAIL: Orca never fell silent")
-
-    def new(self):
-        lines = self.lines()
-        said = []
-        for line in lines[self.read:]:
-            if self.MARK in line:
-                text = line.split(self.MARK, 1)[1]
-                # The log quotes the text and adds the voice's settings after it.
-                quoted = QUOTED.match(text)
-                said.append(ast.literal_eval(quoted.group(0)) if quoted else text)
-        self.read = len(lines)
-        return said
-
-
-def orca_settings(home):
-    # Key echo off: what the walk holds is what the program makes Orca say.
-    import json
-
-    folder = os.path.join(home, ".local", "share", "orca")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "user-settings.conf"), "w") as f:
-        json.dump(
-            {
-                "general": {
-                    "enableKeyEcho": False,
-                    "enableEchoByCharacter": False,
-                    "enableBraille": False,
-                },
-                "profiles": {"default": {"profile": ["Default", "default"]}},
-                "pronunciations": {},
-                "keybindings": {},
-            },
-            f,
-        )
-
-
-# Orca writes its debug log through a buffer; the walk reads it line by line as it is written.
-ORCA_LINE_BUFFERED = """
-import builtins, runpy, sys
-target = sys.argv[1]
-plain_open = builtins.open
-def line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
-    if file == target and "b" not in mode:
-        buffering = 1
-    return plain_open(file, mode, buffering, *args, **kwargs)
-builtins.open = line_buffered
-sys.argv = ["orca", "--replace", "--debug-file=" + target]
-runpy.run_path(sys.argv_orca, run_name="__main__")
-"""
-
-
-def program_answers(timeout_ms=3000):
-    """Whether the program still answers its accessibility bus: a frozen one does not."""
-    import gi
-
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, GLib
-
-    Atspi.set_timeout(timeout_ms, timeout_ms)
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        try:
-            if app and app.get_name() == "hullref":
-                return app.get_child_count() >= 1
-        except GLib.Error:
-            return False
-    return False
+def report(heard, failures, record):
+    if record:
+        for s, said in heard:
+            print(f"step({s.name!r}, {s.keys!r}, [")
+            for l in said:
+                print(f"    {l!r},")
+            print("])")
+    else:
+        for s, said in heard:
+            print(f"== {s.name}: {' '.join(s.keys)}")
+            for l in said:
+                print(f"   {l}")
+    if failures:
+        print("\n".join(["FAIL:"] + failures), file=sys.stderr)
+        return 1
+    print(f"Orca said what the walk holds at all {len(heard)} steps")
+    return 0
 
 
 def inner(program, record, temp):
-    session = Session(temp)
-    env = dict(os.environ)
-    home = os.path.join(temp, "home")
-    env.update(
-        HOME=home,
-        XDG_CONFIG_HOME=os.path.join(home, ".config"),
-        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-        XDG_CACHE_HOME=os.path.join(home, ".cache"),
-        GTK_MODULES="",
-        NO_AT_BRIDGE="0",
-        # Settings in memory: the bus launcher and Orca wait on no settings service, which on a
-        # busy machine may be slow to come.
-        GSETTINGS_BACKEND="memory",
-    )
-    os.environ.update(env)
-    orca_settings(home)
+    """Inside the walk's session bus: the desktop, the program, the walk and its report."""
+    processes = desktop.Processes(temp)
     try:
-        session.start("bus", [BUS_LAUNCHER, "--launch-immediately"], env)
-        session.start("openbox", ["openbox", "--sm-disable"], env)
-        wait_for(
-            "openbox did not start",
-            lambda: b"window id"
-            in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True
-            ).stdout,
-            20,
-        )
-        log = os.path.join(temp, "orca.log")
-        speech = Speech(log)
-        orca = shutil.which("orca")
-        script = ORCA_LINE_BUFFERED.replace("sys.argv_orca", repr(orca))
-        wait_for("the accessibility bus did not start", accessibility_bus_answers, 30)
-        # On a busy machine Orca now and then stalls while it starts; a new start goes on.
-        for attempt in range(3):
-            orca_process = session.start("orca", [sys.executable, "-c", script, log], env)
-            started = any_within(lambda: any("Screen reader on" in l for l in speech.lines()), 40)
-            if started:
-                break
-            orca_process.kill()
-            orca_process.wait()
-        if not started:
-            raise SystemExit("FAIL: Orca did not start")
-        speech.settle()
-        speech.new()
-
-        app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        app = session.start("hullref", [program], app_env)
-        window = []
-
-        def window_mapped():
-            found = subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", WINDOW_TITLE],
-                capture_output=True, text=True,
-            ).stdout.split()
-            window[:] = found[:1]
-            return bool(found)
-
-        wait_for("the window did not open", window_mapped, 60)
-        # On a busy machine the window manager may map the window without activating it; the
-        # player's window is the active one, as it is when started from a desktop.
-        subprocess.run(["xdotool", "windowactivate", window[0]], capture_output=True)
-        wait_for(
-            "Orca never spoke of the window",
-            lambda: any(Speech.MARK in l and " frame." in l for l in speech.lines()),
-            60,
-        )
-        failures = []
-        heard = []
-        for s in [Step("start", [], START_SAYS)] + WALK:
-            for key in s.keys:
-                if key.startswith("type:"):
-                    subprocess.run(["xdotool", "type", "--delay", "60", key[5:]], check=True)
-                else:
-                    subprocess.run(["xdotool", "key", key], check=True)
-                speech.settle()
-            # What a step's last key makes Orca say comes a little later on a busy machine.
-            speech.settle(quiet=1.0)
-            said = speech.new()
-            if app.poll() is not None:
-                failures.append(f"{s.name}: the program ended ({app.returncode})")
-                break
-            if not program_answers():
-                failures.append(f"{s.name}: the program no longer answers")
-                break
-            heard.append((s, said))
-            if s.says is not None and not holds(said, s.says) and not record:
-                failures.append(
-                    f"{s.name}: keys {s.keys}\n  Orca said:\n"
-                    + "".join(f"    {l}\n" for l in said)
-                    + "  expected:\n"
-                    + "".join(f"    {l}\n" for l in s.says)
-                )
-        if record:
-            for s, said in heard:
-                print(f"step({s.name!r}, {s.keys!r}, [")
-                for l in said:
-                    print(f"    {l!r},")
-                print("])")
-        else:
-            for s, said in heard:
-                print(f"== {s.name}: {' '.join(s.keys)}")
-                for l in said:
-                    print(f"   {l}")
-        if failures:
-            print("\n".join(["FAIL:"] + failures), file=sys.stderr)
-            return 1
-        print(f"Orca said what the walk holds at all {len(heard)} steps")
-        return 0
+        log = desktop.start_desktop(processes, dict(os.environ), temp, keysyms_of_walk())
+        app = start_program(processes, program, log)
+        heard, failures = walk(app, log, record)
+        return report(heard, failures, record)
     finally:
-        session.stop()
+        processes.stop()
+
+
+def keep_log(rc, temp):
+    keep = os.environ.get("HULLREF_ORCA_LOG")
+    log = os.path.join(temp, "orca.log")
+    if (rc != 0 or keep) and os.path.exists(log):
+        kept = keep or os.path.join(tempfile.gettempdir(), "hullref-orca-walk.log")
+        shutil.copy(log, kept)
+        print(f"Orca's log: {kept}", file=sys.stderr)
 
 
 def main():
@@ -732,43 +558,35 @@ def main():
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
     record = "--record" in sys.argv[2:]
-    tool = missing_tool()
+    tool = desktop.missing_tool()
     if tool:
         print(f"skipped: {tool} is not installed")
-        sys.exit(SKIP)
-    # "orca --replace" ends every other Orca of the user: walks on one machine take turns.
-    lock = open(os.path.join(tempfile.gettempdir(), "hullref-orca-walk.lock"), "w")
-    fcntl.flock(lock, fcntl.LOCK_EX)
+        sys.exit(desktop.SKIP)
+    # ctest ends a walk that runs too long with SIGTERM: the walk still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: ended from outside"))
+    lock = desktop.machine_lock()
     temp = tempfile.mkdtemp(prefix="hullref-orca-")
-    xvfb = None
+    runtime = desktop.runtime_folder(temp)
+    processes = desktop.Processes(temp)
+    rc = 1
     try:
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-            pass_fds=[write],
-            stderr=subprocess.DEVNULL,
-        )
-        os.close(write)
-        display = os.read(read, 64).decode().strip()
-        os.close(read)
-        if not display:
-            sys.exit("FAIL: Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + display)
+        env = desktop.desktop_environment(temp, runtime, ":")
+        env["DISPLAY"] = desktop.start_x_server(processes, env)
         args = [sys.executable, os.path.abspath(__file__), "--inner", program, temp]
         if record:
             args.append("--record")
-        rc = subprocess.run(["dbus-run-session", "--"] + args, env=env).returncode
-        keep = os.environ.get("HULLREF_ORCA_LOG")
-        if (rc != 0 or keep) and os.path.exists(os.path.join(temp, "orca.log")):
-            kept = keep or os.path.join(tempfile.gettempdir(), "hullref-orca-walk.log")
-            shutil.copy(os.path.join(temp, "orca.log"), kept)
-            print(f"Orca's log: {kept}", file=sys.stderr)
-        sys.exit(rc)
+        session = processes.start("session", ["dbus-run-session", "--"] + args, env, logged=False)
+        rc = session.wait()
+        keep_log(rc, temp)
     finally:
-        if xvfb:
-            xvfb.send_signal(signal.SIGTERM)
-            xvfb.wait()
+        processes.stop()
+        left = desktop.end_marked_processes(temp)
+        if left:
+            print(f"ended what the walk left running: {', '.join(left)}", file=sys.stderr)
         shutil.rmtree(temp, ignore_errors=True)
+        shutil.rmtree(runtime, ignore_errors=True)
+        os.close(lock)
+    sys.exit(rc)
 
 
 if __name__ == "__main__":
