@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{
             "TooFewBaseHulls",
             [](std::string& base, std::string&) { base = base.substr(0, base.find('\n') + 1); },
-            "base.tsv: 0 base hulls, expected 30"},
+            "base.tsv: 0 base hulls, expected " + std::to_string(BaseRecordCount)},
         TBadSource{"WrongHeader", [](std::string& base, std::string&) { base = "Race\n"; },
                    "base.tsv:1: the header line must read"},
         TBadSource{"EmptyTable", [](std::string& base, std::string&) { base.clear(); },
