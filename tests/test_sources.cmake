@@ -38,7 +38,9 @@ endforeach()
 set(HULLREF_UI_ANY_DENSITY_TESTS
     Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent
     Look.EveryCharacterShownLeavesInk
-    Look.TheWindowsFacesDrawEveryCharacterInRegularAndBold)
+    Look.TheWindowsFacesDrawEveryCharacterInRegularAndBold
+    Layout.EveryControlLiesInsideItsGroupAndItsPageAndOverlapsNoOther
+    Layout.TheResultsColumnsFitTheWindow)
 set(HULLREF_UI_DENSITY_TESTS
     WindowTest.PicturesAreDrawnFromSourcesOfTheScreensDensity
     ${HULLREF_UI_ANY_DENSITY_TESTS})
