@@ -29,6 +29,7 @@ fi
 kept=$(mktemp) log=$(mktemp)
 # The original comes back with a new time, so that the next build compiles it again.
 trap 'cat "$kept" >"$file"; rm -f "$kept" "$log"' EXIT
+trap 'exit 130' INT TERM HUP
 cat "$file" >"$kept"
 printf '%s' "${content%%"$from"*}$to$rest" >"$file"
 echo "plant-fault: $file: \"$from\" -> \"$to\""
