@@ -25,6 +25,7 @@ set(HULLREF_UI_TEST_SOURCES
     ui/look_test.cpp
     ui/minimum_fields_test.cpp
     ui/page_keys_test.cpp
+    ui/reader_questions_test.cpp
     ui/results_page_test.cpp
     ui/search_page_test.cpp
     ui/window_font_test.cpp

@@ -3,6 +3,7 @@
 
 #include "ui/accessibility.h"
 
+#include "ui/accessible_table.h"
 #include "ui/accessible_text.h"
 #include "ui/controls.h"
 #include "ui/page_control.h"
@@ -293,6 +294,8 @@ QAccessibleInterface* windowInterfaces(const QString& key, QObject* object) {
         return new TAccessiblePlainLabel(static_cast<QLabel*>(widget));
     if (key == QLatin1String("QLineEdit"))
         return newLineEditInterface(static_cast<QLineEdit*>(widget));
+    if (key == QLatin1String("QTableView") || key == QLatin1String("QListView"))
+        return newItemViewInterface(static_cast<QAbstractItemView*>(widget));
     return nullptr;
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The hullref authors
+# SPDX-License-Identifier: MIT
+# Runs a window program where a screen reader can listen, as under no other platform of the
+# tests: on a virtual display of its own, on the xcb platform, in a D-Bus session of its own with
+# the accessibility bus. No desktop's reader hears the tests. Exit code 77 tells ctest that a
+# tool is missing.
+# Usage: with_reader_bus.sh PROGRAM [ARGUMENTS...]
+set -euo pipefail
+launcher=/usr/libexec/at-spi-bus-launcher
+if [ "${1:-}" = --inner ]; then
+    shift
+    "$launcher" --launch-immediately >/dev/null 2>&1 &
+    bus=$!
+    trap 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null || true' EXIT
+    for _ in $(seq 600); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    status=0
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@" || status=$?
+    exit "$status"
+fi
+for tool in Xvfb dbus-run-session dbus-send "$launcher"; do
+    command -v "$tool" >/dev/null || {
+        echo "skipped: $tool is not installed"
+        exit 77
+    }
+done
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+for _ in $(seq 200); do
+    [ -s "$dir/display" ] && break
+    sleep 0.05
+done
+display=$(head -n1 "$dir/display")
+[ -n "$display" ] || {
+    echo "with_reader_bus.sh: Xvfb did not start" >&2
+    exit 1
+}
+status=0
+env -u AT_SPI_BUS_ADDRESS DISPLAY=":$display" HOME="$dir" XDG_RUNTIME_DIR="$dir" \
+    GSETTINGS_BACKEND=memory dbus-run-session -- bash "$0" --inner "$@" 2>&1 |
+    grep -v 'Failed to set fd limit' || status=${PIPESTATUS[0]}
+exit "$status"
