@@ -454,3 +454,38 @@ TEST_F(Accessibility, NeverShownResultsTableReadsItsTitlesToAScreenReader) {
               QStringLiteral("№|Раса|Корпус|Серия|Оружие|Артефакты"));
     EXPECT_FALSE(form.SearchResults->horizontalHeader()->isHidden());
 }
+
+namespace {
+
+// The current tab is selected wherever the focus is, and reports the focus only while the tab
+// row has it: while a page's control holds the focus, no tab does.
+TEST_F(Accessibility, CurrentTabReportsTheFocusOnlyWhileTheTabRowHasIt) {
+    TMainForm& form = openShown();
+    QAccessibleInterface* row = accessible(form.PageControl->tabBar());
+    const auto tabs = [&] {
+        QStringList focused, selected;
+        for (QAccessibleInterface* tab : offeredTabs(form)) {
+            if (tab->state().focused)
+                focused << tab->text(QAccessible::Name);
+            if (tab->state().selected)
+                selected << tab->text(QAccessible::Name);
+        }
+        QAccessibleInterface* focus = row->focusChild();
+        return QStringLiteral("focused %1 selected %2 row's focus %3")
+            .arg(focused.join(QLatin1Char('|')), selected.join(QLatin1Char('|')),
+                 focus ? focus->text(QAccessible::Name) : QStringLiteral("none"));
+    };
+    form.PageControl->tabBar()->setFocus();
+    EXPECT_EQ(tabs(), QStringLiteral("focused Информация selected Информация row's focus "
+                                     "Информация"));
+    form.e_Race->setFocus();
+    EXPECT_EQ(tabs(), QStringLiteral("focused  selected Информация row's focus none"));
+    keyToFocus(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(form.PageControl->currentWidget(), form.TabSearch);
+    ASSERT_TRUE(form.TabSearch->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(tabs(), QStringLiteral("focused  selected Поиск row's focus none"));
+    form.PageControl->tabBar()->setFocus();
+    EXPECT_EQ(tabs(), QStringLiteral("focused Поиск selected Поиск row's focus Поиск"));
+}
+
+} // namespace

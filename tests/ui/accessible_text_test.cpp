@@ -46,6 +46,8 @@ struct TBoundaryCase {
 // "фразы".
 constexpr const char* Full = "Две фразы. Вторая тут";
 constexpr const char* FullText = "Две фразы. Вторая тут[0,21)";
+// Three lines and an empty one between the last two, 12 characters.
+constexpr const char* Lines = "Раз\nДва\n\nТри";
 
 const TBoundaryCase BoundaryCases[] = {
     {"EmptyChar",
@@ -142,6 +144,29 @@ const TBoundaryCase BoundaryCases[] = {
       {5, FullText, "[0,0)", "[21,21)"},
       {21, FullText, "[0,0)", "[21,21)"},
       {22, "-", "-", "-"}}},
+    // Lines that end in their line breaks, an empty one among them: "Раз\n" [0,4), "Два\n"
+    // [4,8), "\n" [8,9) and "Три" [9,12). 3 is the first line break, 8 the empty line.
+    {"LinesLine",
+     Lines,
+     QAccessible::LineBoundary,
+     {{0, "Раз\n[0,4)", "[0,0)", "Два\n[4,8)"},
+      {3, "Раз\n[0,4)", "[0,0)", "Два\n[4,8)"},
+      {4, "Два\n[4,8)", "Раз\n[0,4)", "\n[8,9)"},
+      {8, "\n[8,9)", "Два\n[4,8)", "Три[9,12)"},
+      {10, "Три[9,12)", "\n[8,9)", "[12,12)"},
+      {12, "Три[9,12)", "Три[9,12)", "[12,12)"},
+      {-1, "Три[9,12)", "Три[9,12)", "[12,12)"},
+      {13, "-", "-", "-"}}},
+    {"LinesParagraph",
+     Lines,
+     QAccessible::ParagraphBoundary,
+     {{3, "Раз\n[0,4)", "[0,0)", "Два\n[4,8)"},
+      {8, "\n[8,9)", "Два\n[4,8)", "Три[9,12)"},
+      {12, "Три[9,12)", "Три[9,12)", "[12,12)"}}},
+    {"LinesWhole",
+     Lines,
+     QAccessible::NoBoundary,
+     {{4, "Раз\nДва\n\nТри[0,12)", "[0,0)", "[12,12)"}}},
 };
 
 class TextBoundary : public testing::TestWithParam<TBoundaryCase> {
@@ -217,6 +242,84 @@ TEST(TextBoundaryWalk, ReachesEveryWordFromEitherEnd) {
                                QStringLiteral("130"),         QStringLiteral("%.")};
     EXPECT_EQ(forwards, words);
     EXPECT_EQ(backwards, words);
+}
+
+} // namespace
+
+namespace {
+
+// A reader's selection starts and ends where it says, from either end and past the start of the
+// text, in a read-only result field and an editable minimum field alike.
+TEST(LineEditInterface, SelectionSetByAReaderStartsWhereItSays) {
+    installAccessibleInterfaces();
+    QWidget page;
+    auto* result = new TLabeledEdit(QStringLiteral("Цена"), &page);
+    result->setReadOnly(true);
+    auto* minimum = new TLabeledEdit(QStringLiteral("Оружие, не меньше"), &page);
+    struct TSelectionCase {
+        int Start;
+        int End;
+        const char* Selected;
+    };
+    // "120 из 300": "0 из" is [2,6), "из 300" [4,10).
+    const TSelectionCase cases[] = {
+        {2, 6, "0 из"}, {6, 2, "0 из"}, {4, 10, "из 300"}, {0, 3, "120"}, {7, 99, "300"}};
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(result), static_cast<QLineEdit*>(minimum)}) {
+        SCOPED_TRACE(edit->accessibleName().toStdString());
+        edit->setText(QStringLiteral("120 из 300"));
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        ASSERT_TRUE(t);
+        for (const TSelectionCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "selection " << c.Start << ", " << c.End);
+            t->setSelection(0, c.Start, c.End);
+            EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.Selected));
+            ASSERT_EQ(t->selectionCount(), 1);
+            int start = -1;
+            int end = -1;
+            t->selection(0, &start, &end);
+            EXPECT_EQ(t->text(start, end), QString::fromUtf8(c.Selected));
+            EXPECT_EQ(start, std::min(c.Start, c.End));
+            t->removeSelection(0);
+            EXPECT_EQ(t->selectionCount(), 0);
+            EXPECT_EQ(edit->selectedText(), QString());
+        }
+        t->addSelection(7, 10);
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("300"));
+        EXPECT_EQ(edit->text(), QStringLiteral("120 из 300")) << "a selection changed the text";
+    }
+}
+
+// Whatever a reader writes, and wherever, a read-only figure stays as the program set it; an
+// editable field takes what is written at its place.
+TEST(LineEditInterface, AReaderWritesIntoAnEditableFieldOnly) {
+    installAccessibleInterfaces();
+    QWidget page;
+    auto* result = new TLabeledEdit(QStringLiteral("Оружие"), &page);
+    result->setReadOnly(true);
+    result->setText(QStringLiteral("4"));
+    auto* minimum = new TLabeledEdit(QStringLiteral("Оружие, не меньше"), &page);
+    minimum->setText(QStringLiteral("2"));
+    const auto write = [](QLineEdit* edit) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(edit);
+        QAccessibleEditableTextInterface* e = a->editableTextInterface();
+        QStringList after;
+        e->insertText(1, QStringLiteral("5"));
+        after << edit->text();
+        e->deleteText(0, 1);
+        after << edit->text();
+        e->replaceText(0, 1, QStringLiteral("7"));
+        after << edit->text();
+        e->insertText(0, QStringLiteral("1"));
+        after << edit->text();
+        a->setText(QAccessible::Value, QStringLiteral("3"));
+        after << edit->text();
+        return after.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(write(result), QStringLiteral("4|4|4|4|4"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(result)->state().readOnly);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(result)->state().editable);
+    EXPECT_EQ(write(minimum), QStringLiteral("25|5|7|17|3"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(minimum)->state().editable);
 }
 
 } // namespace
