@@ -53,6 +53,9 @@ run_gbench() {
 run_gbench bench_catalogue
 run_gbench bench_results_table
 
+echo "running page switches with a screen reader client" >&2
+bash bench/page_switch_memory.sh "$bin/bench_page_switch_memory" 1000 >"$work/page_switches.txt"
+
 echo "running start-up" >&2
 # Each start-up at the screen's own density and at double density. The program and its floors
 # take turns in rounds of a few runs each, so that a change in the machine's load falls on all
@@ -226,6 +229,16 @@ table() {
                     'BEGIN { printf "%.1f", (a - b) / 1024 }') MiB)" "$goal"
         done
     done
+
+    # Resident memory before the 1,000 switches (after 300 to warm up) and after them.
+    local before after
+    before=$(awk '$1 == 0 { print $2 }' "$work/page_switches.txt")
+    after=$(awk '$1 == 1000 { print $2 }' "$work/page_switches.txt")
+    row "resident memory over 1,000 page switches with a screen reader client (floor: before them)" \
+        "$(mib "$after")" "$(mib "$before")" "+$(awk -v a="$after" -v b="$before" \
+            'BEGIN { printf "%.0f B a switch", (a - b) * 1024 / 1000 }')" \
+        "flat, ≤ 1 kB a switch: $(awk -v a="$after" -v b="$before" \
+            'BEGIN { print ((a - b) * 1024 / 1000 <= 1024) ? "met" : "MISSED" }')"
 }
 
 echo

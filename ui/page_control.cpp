@@ -11,6 +11,14 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 
+// Qt's cache of accessible interfaces, of its private API: it connects an object's destroyed()
+// each time an interface of the object is registered, and keeps the connection when the
+// interface is deleted.
+class QAccessibleCache : public QObject {
+public:
+    static QAccessibleCache* instance();
+};
+
 namespace {
 
 // The tab row marks the current tab whenever it has the focus, as the designed platform does,
@@ -151,9 +159,13 @@ void TPageControl::renewForScreenReaders(QWidget* page) {
     QAccessible::updateAccessibility(&gone);
     QList<QWidget*> controls = page->findChildren<QWidget*>();
     controls.append(page);
+    QObject* cache = QAccessibleCache::instance();
     for (QWidget* control : std::as_const(controls)) {
-        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(control))
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(control)) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+            // Else every renewal leaves a connection on every control (3.8 kB a switch).
+            QObject::disconnect(control, &QObject::destroyed, cache, nullptr);
+        }
     }
     QAccessibleEvent came(page, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&came);
