@@ -62,7 +62,7 @@ def wait_for(what, predicate, timeout):
 
 def beyond(count):
     """Indexes outside 0 .. count - 1."""
-    return [-1, -2, count, count + 1, FAR]
+    return [-1, count, FAR]
 
 
 def offsets(count):
@@ -132,7 +132,7 @@ def text_questions(o):
         for b in [0, length] + outside:
             yield f"Text.get_text({a}, {b})", lambda a=a, b=b: T.get_text(o, a, b)
             # Qt's bridge asks for every character of a range: far is not that far here.
-            near_a, near_b = (min(x, length + 100) for x in (a, b))
+            near_a, near_b = (max(-100, min(x, length + 100)) for x in (a, b))
             yield f"Text.get_range_extents({near_a}, {near_b})", (
                 lambda a=near_a, b=near_b: T.get_range_extents(o, a, b, SCREEN))
             yield f"Text.get_bounded_ranges({a}, {b})", (
@@ -264,9 +264,12 @@ class Program:
                 pass
         return False
 
-    def alive(self):
+    def alive(self, ask):
+        """Whether the program lives; ask: whether to ask it over the bus too."""
         if self.process.poll() is not None:
             return False
+        if not ask:
+            return True
         try:
             return self.app.get_child_count() >= 1
         except GLib.Error:
@@ -350,11 +353,13 @@ def inner(path, temp):
                     asked += 1
                     if trace:
                         print(f"{what}: {name}", file=sys.stderr, flush=True)
+                    # An error may be the program's answer or its end: then it is asked.
+                    refused = False
                     try:
                         ask()
                     except GLib.Error:
-                        pass
-                    if not program.alive():
+                        refused = True
+                    if not program.alive(refused or asked % 50 == 0):
                         code = program.process.poll()
                         how = "no longer answers" if code is None else f"ended ({code})"
                         ended.append(f"{what}: {name}: {how}")

@@ -186,4 +186,77 @@ TEST_F(ReaderQuestions, EveryObjectAnswersQuestionsOutsideItAndNothingChanges) {
     QAccessible::setActive(false);
 }
 
+// Inside the table and the lists, each cell answers for its row and column, at the place the
+// views themselves name when they tell of their current cell: after the column titles and each
+// row's title.
+TEST_F(ReaderQuestions, CellsAnswerForTheirRowAndColumn) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.SearchResults);
+    ASSERT_TRUE(a && a->tableInterface());
+    QAccessibleTableInterface* table = a->tableInterface();
+    const int rows = form.SearchResultsModel->rowCount();
+    const int columns = TResultsModel::ColumnCount;
+    EXPECT_EQ(a->role(), QAccessible::Table);
+    EXPECT_EQ(table->rowCount(), rows);
+    EXPECT_EQ(table->columnCount(), columns);
+    EXPECT_EQ(a->childCount(), (rows + 1) * (columns + 1));
+    for (const int r : {0, 1, rows - 1}) {
+        for (int c = 0; c < columns; ++c) {
+            SCOPED_TRACE(testing::Message() << "cell " << r << ", " << c);
+            QAccessibleInterface* cell = table->cellAt(r, c);
+            ASSERT_TRUE(cell && cell->isValid());
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->text(QAccessible::Name),
+                      form.SearchResultsModel->index(r, c).data().toString());
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), r);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
+            EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 1);
+            const int place = (r + 1) * (columns + 1) + c + 1;
+            EXPECT_EQ(a->indexOfChild(cell), place);
+            EXPECT_EQ(a->child(place), cell);
+            EXPECT_EQ(cell->parent(), a);
+            const QList<QAccessibleInterface*> title =
+                cell->tableCellInterface()->columnHeaderCells();
+            ASSERT_EQ(title.size(), 1);
+            EXPECT_EQ(
+                title[0]->text(QAccessible::Name),
+                form.SearchResultsModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        }
+    }
+    // The current cell is the table's focus and its selected row is selected.
+    form.SearchResults->setCurrentIndex(form.SearchResultsModel->index(1, 2));
+    QAccessibleInterface* focus = a->focusChild();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus, table->cellAt(1, 2));
+    EXPECT_TRUE(focus->state().focused);
+    EXPECT_TRUE(focus->tableCellInterface()->isSelected());
+    EXPECT_EQ(table->selectedRows(), QList<int>{1});
+
+    // A new search: the cells answer for the new rows.
+    untickAll(boxesOf(form, RaceBoxes));
+    (form.*RaceBoxes[1])->setChecked(true);
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_TRUE(Boxes.empty());
+    ASSERT_NE(form.SearchResultsModel->rowCount(), rows);
+    EXPECT_EQ(table->rowCount(), form.SearchResultsModel->rowCount());
+    EXPECT_EQ(table->cellAt(0, 2)->text(QAccessible::Name),
+              form.SearchResultsModel->index(0, 2).data().toString());
+
+    for (QComboBox* list : {form.e_Race, form.e_Type, form.e_Mod}) {
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(list->view());
+        ASSERT_TRUE(items);
+        EXPECT_EQ(items->role(), QAccessible::List);
+        EXPECT_EQ(items->parent(), QAccessible::queryAccessibleInterface(list));
+        ASSERT_EQ(items->childCount(), list->count());
+        for (int i = 0; i < list->count(); ++i) {
+            QAccessibleInterface* item = items->child(i);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->role(), QAccessible::ListItem);
+            EXPECT_EQ(item->text(QAccessible::Name), list->itemText(i));
+            EXPECT_EQ(items->indexOfChild(item), i);
+        }
+    }
+}
+
 } // namespace
