@@ -122,6 +122,8 @@ def table_questions(o):
 
 
 def text_questions(o):
+    # Not asked: the bounded ranges, whose answer Qt 6.4's bridge cannot send (the reader waits
+    # for its time-out, whatever the range).
     if "Text" not in count_or(o.get_interfaces, []):
         return
     T = Atspi.Text
@@ -135,10 +137,6 @@ def text_questions(o):
             near_a, near_b = (max(-100, min(x, length + 100)) for x in (a, b))
             yield f"Text.get_range_extents({near_a}, {near_b})", (
                 lambda a=near_a, b=near_b: T.get_range_extents(o, a, b, SCREEN))
-            yield f"Text.get_bounded_ranges({a}, {b})", (
-                lambda a=a, b=b: T.get_bounded_ranges(o, a, b, 10, 10, SCREEN,
-                                                      Atspi.TextClipType.NONE,
-                                                      Atspi.TextClipType.NONE))
         for boundary in BOUNDARIES:
             for name in ("get_text_at_offset", "get_text_before_offset", "get_text_after_offset"):
                 yield f"Text.{name}({a}, {boundary.value_nick})", (
