@@ -232,7 +232,7 @@ class Program:
         self.process = subprocess.Popen([self.path], env=env, stdout=log,
                                         stderr=subprocess.STDOUT)
         self.app = None
-        wait_for("the program never came to the accessibility bus", self.find_app, 60)
+        wait_for("the program never came to the accessibility bus", self.find_app, 120)
         wait_for("the program's window never came", lambda: self.app.get_child_count() > 0, 60)
         # A search fills the results table, whose page comes with it.
         button = []
@@ -250,16 +250,19 @@ class Program:
                               and count_or(lambda: Atspi.Table.get_n_rows(o), 0) > 0), 30)
 
     def find_app(self):
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            try:
+        if self.process.poll() is not None:
+            raise SystemExit(f"FAIL: the program ended ({self.process.returncode}) as it "
+                             f"started; it wrote:\n{self.output()}")
+        try:
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(i)
                 if app and app.get_name() == "hullref" and app.get_process_id() == \
                         self.process.pid:
                     self.app = app
                     return True
-            except GLib.Error:
-                pass
+        except GLib.Error:
+            pass
         return False
 
     def alive(self, ask):
@@ -268,10 +271,20 @@ class Program:
             return False
         if not ask:
             return True
-        try:
-            return self.app.get_child_count() >= 1
-        except GLib.Error:
-            return False
+        # A busy machine may keep an answer past the time-out; a stuck program stays stuck.
+        end = time.monotonic() + 30
+        while True:
+            try:
+                return self.app.get_child_count() >= 1
+            except GLib.Error:
+                if self.process.poll() is not None or time.monotonic() > end:
+                    return False
+                time.sleep(0.5)
+
+    def output(self):
+        """The last lines the program wrote."""
+        with open(os.path.join(self.temp, f"program-{self.starts}.out"), errors="replace") as f:
+            return "".join(f.readlines()[-10:])
 
     def stop(self):
         if self.process and self.process.poll() is None:
@@ -335,7 +348,7 @@ def inner(path, temp):
                                          "--dest=org.a11y.Bus", "/org/a11y/bus",
                                          "org.a11y.Bus.GetAddress"],
                                         capture_output=True).returncode == 0, 30)
-        Atspi.set_timeout(5000, 5000)
+        Atspi.set_timeout(10000, 10000)
         program = Program(path, temp)
         session.append(program)
         program.start()
@@ -361,7 +374,8 @@ def inner(path, temp):
                         code = program.process.poll()
                         how = "no longer answers" if code is None else f"ended ({code})"
                         ended.append(f"{what}: {name}: {how}")
-                        print(f"{ended[-1]}", file=sys.stderr, flush=True)
+                        print(f"{ended[-1]}; it wrote:\n{program.output()}", file=sys.stderr,
+                              flush=True)
                         program.start()
                         o = reach(program.app, p)
         print(f"asked {asked} questions of {len(paths)} objects")

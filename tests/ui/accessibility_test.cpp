@@ -427,10 +427,11 @@ TEST_F(Accessibility, FieldsAreNamedForScreenReaders) {
     ASSERT_TRUE(table && table->tableInterface());
     QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 3);
     ASSERT_TRUE(cell && cell->tableCellInterface());
+    // The table's own title cells, which it keeps (Qt 6.4's own interface made new ones that no
+    // one owned).
     const auto headers = cell->tableCellInterface()->columnHeaderCells();
-    for (QAccessibleInterface* header : headers)
-        QAccessible::registerAccessibleInterface(header); // Qt 6.4 hands them out unowned
     ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.front(), table->child(4));
     EXPECT_EQ(headers.front()->text(QAccessible::Name), QStringLiteral("Серия"));
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Чёрная вдова"));
 }
