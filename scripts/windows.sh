@@ -351,6 +351,42 @@ no_hits() {
 }
 no_hits
 
+# What a screen reader gets through UI Automation (uia_probe.exe asks as a reader does, from
+# a process of its own): on every page the window's node names it, a window, and the program
+# answers questions out of range and lives on, its keys working. Wine 8's uiautomationcore goes
+# no further: its first step below the window deadlocks the program (its provider thread asks
+# the program's main thread for the control's runtime id while that thread waits for it), and its
+# pattern functions are stubs that end the asking process.
+reader_sees() {
+    local id page before listing
+    run 120 "$exe" &
+    program=$!
+    id=$(window "$caption") || fail "the window did not appear"
+    for page in info search results about; do
+        wait_for 30 focused "$id" || fail "the window has no input focus on the $page page"
+        before=$(picture "$id")
+        case $page in
+        search) xdotool key ctrl+Tab ;;
+        # «Старт!» is the last control before the tab row: all races and types give hits.
+        results) xdotool key shift+Tab space ;;
+        about) xdotool key ctrl+Tab ;;
+        esac
+        [ "$page" = info ] || wait_for 30 changed "$id" "$before" ||
+            fail "the keys turned to no $page page"
+        listing=$(run 120 "$tests/uia_probe.exe" window "$caption" | tr -d '\r') ||
+            fail "UI Automation, $page page:"$'\n'"$listing"
+        printf '%s\n' "$listing" >"$shots/uia-$page.txt"
+        [ "$(head -n1 <<<"$listing" | cut -f1,2)" = "Window"$'\t'"$caption" ] ||
+            fail "UI Automation, $page page: the window's node reads:"$'\n'"$listing"
+    done
+    echo "UI Automation, every page:"
+    printf '    %s\n' "${listing//$'\n'/$'\n'    }"
+    wait_for 30 focused "$id" || fail "after UI Automation's questions the window has no focus"
+    xdotool key alt+F4
+    wait "$program" || fail "after UI Automation's questions the program ended with $?"
+}
+reader_sees
+
 # A copy with a damaged block shows its box and ends with 1.
 size=$(stat -c %s "$exe")
 trailer=$(od -An -tu4 -j $((size - 4)) -N4 "$exe" | tr -d ' ')
