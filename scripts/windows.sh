@@ -351,12 +351,13 @@ no_hits() {
 }
 no_hits
 
-# What a screen reader gets through UI Automation (uia_probe.exe asks as a reader does, from
-# a process of its own): on every page the window's node names it, a window, and the program
-# answers questions out of range and lives on, its keys working. Wine 8's uiautomationcore goes
-# no further: its first step below the window deadlocks the program (its provider thread asks
-# the program's main thread for the control's runtime id while that thread waits for it), and its
-# pattern functions are stubs that end the asking process.
+# What a screen reader gets through UI Automation (uia_probe.exe asks as a reader does, from a
+# process of its own): on every page the window's node, served by the program's own provider,
+# names it, a window, and the program answers questions out of range and lives on, its keys
+# working. Wine 8's uiautomationcore goes no further: its first step below the window deadlocks
+# the program (its provider thread asks the program's main thread for the control's runtime id
+# while that thread waits for it), and its pattern functions are stubs that end the asking
+# process.
 reader_sees() {
     local id page before listing
     run 120 "$exe" &
@@ -378,6 +379,9 @@ reader_sees() {
         printf '%s\n' "$listing" >"$shots/uia-$page.txt"
         [ "$(head -n1 <<<"$listing" | cut -f1,2)" = "Window"$'\t'"$caption" ] ||
             fail "UI Automation, $page page: the window's node reads:"$'\n'"$listing"
+        # Qt's provider, not the system's stand-in for a window that offers none.
+        grep -qx 'uia_probe: provided by Qt: TMainForm, MainForm' <<<"$listing" ||
+            fail "UI Automation, $page page: the window's own provider does not answer:"$'\n'"$listing"
     done
     echo "UI Automation, every page:"
     printf '    %s\n' "${listing//$'\n'/$'\n'    }"

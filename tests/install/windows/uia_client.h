@@ -52,10 +52,13 @@ struct UiaCacheRequest {
 inline constexpr PROPERTYID ControlTypeProperty = 30003;
 inline constexpr PROPERTYID LocalizedControlTypeProperty = 30004;
 inline constexpr PROPERTYID NameProperty = 30005;
+inline constexpr PROPERTYID AutomationIdProperty = 30011;
+inline constexpr PROPERTYID ClassNameProperty = 30012;
 inline constexpr PROPERTYID HasKeyboardFocusProperty = 30008;
 inline constexpr PROPERTYID IsEnabledProperty = 30010;
 inline constexpr PROPERTYID HelpTextProperty = 30013;
 inline constexpr PROPERTYID IsOffscreenProperty = 30022;
+inline constexpr PROPERTYID FrameworkIdProperty = 30024;
 inline constexpr PROPERTYID IsGridPatternAvailableProperty = 30030;
 inline constexpr PROPERTYID IsTextPatternAvailableProperty = 30040;
 inline constexpr PROPERTYID IsValuePatternAvailableProperty = 30043;

@@ -5,7 +5,8 @@
 // a reader asks, through the flat client API (Wine has no UI Automation client object).
 //
 //   uia_probe window CAPTION    the shown window of that caption as its own node tells it:
-//                               control type, name, value and states, tab-separated; then
+//                               control type, name, value and states, tab-separated, and whose
+//                               provider answers (framework, class, automation id); then
 //                               properties no control has and the way out above the window
 //   uia_probe tree CAPTION      the same for every control below it, one a line, indented by
 //                               depth (Wine 8 cannot: see uia_walk.cpp)
@@ -259,6 +260,12 @@ int probe(const std::wstring& mode, const std::wstring& caption) {
         walk.from(root);
     else
         walk.Visit(root, 0);
+    // Whose provider answers: the window's own framework, or the system's stand-in for a
+    // window that offers none.
+    std::printf("uia_probe: provided by %s: %s, %s\n",
+                client.text(root, uia::FrameworkIdProperty).c_str(),
+                client.text(root, uia::ClassNameProperty).c_str(),
+                client.text(root, uia::AutomationIdProperty).c_str());
     const int asked = askOutOfRange(client, root);
     std::printf("uia_probe: %d questions out of range answered\n", asked);
     client.NodeRelease(root);
