@@ -12,19 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -297,15 +297,19 @@ TEST_P(SwappedFolder, NeverLeadsAWriteOutOfIt) {
     for (const char* name : {"folder", "link"})
         ASSERT_EQ(::lchown((shared / name).c_str(), attacker, attacker), 0);
 
-    std::atomic<bool> stop = false;
-    std::atomic<int> swaps = 0;
-    std::thread swapper([&] {
-        while (!stop) {
-            ::renameat2(AT_FDCWD, (shared / "folder").c_str(), AT_FDCWD, (shared / "link").c_str(),
-                        RENAME_EXCHANGE);
-            ++swaps;
+    // A process, not a thread: the caller's runs are forked, which a running thread forbids.
+    const std::string folder = (shared / "folder").string(), link = (shared / "link").string();
+    struct TSwapper {
+        pid_t Pid = ::fork();
+        ~TSwapper() {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
         }
-    });
+    } swapper;
+    if (swapper.Pid == 0)
+        for (;;)
+            ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+    ASSERT_GT(swapper.Pid, 0);
     const fs::path target = shared / "folder" / "file";
     const std::string counts = runInChild([&] {
         if (::setgid(caller) != 0 || ::setuid(caller) != 0)
@@ -321,9 +325,7 @@ TEST_P(SwappedFolder, NeverLeadsAWriteOutOfIt) {
         }
         return std::to_string(written) + " written, " + std::to_string(refused) + " refused";
     });
-    stop = true;
-    swapper.join();
-    std::cout << counts << " over " << swaps << " swaps\n";
+    std::cout << counts << "\n";
     EXPECT_EQ(readWholeFile(own / "file"), "the caller's own file") << counts;
     EXPECT_EQ(namesIn(own), std::set<std::string>{"file"}) << counts;
     EXPECT_TRUE(counts.ends_with(" refused")) << counts;

@@ -4,6 +4,7 @@
 // hullblock's commands and its tables: what it reads, writes and refuses.
 #include "catalogue/cp1251.h"
 #include "tests/support/block_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/named_case.h"
 #include "tests/tools/hullblock_run.h"
@@ -16,7 +17,9 @@
 #include <functional>
 #include <set>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -461,6 +464,36 @@ TEST(HullBlock, AttachKeepsASparseProgramSparse) {
     expected.resize(static_cast<std::size_t>(length));
     EXPECT_TRUE(readWholeFile(dir / "exe") == expected + blockWith("A").fileBytes());
     EXPECT_LT(statOf(dir / "exe").st_blocks * 512, 1 << 20);
+}
+
+// The most memory a run of hullblock took, in a child of its own so that no other run counts.
+long peakKilobytesOf(const std::vector<std::string>& arguments) {
+    const std::string peak = runInChild([&] {
+        const int status = TChild(arguments).wait();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::string("failed");
+        struct rusage usage {};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        return std::to_string(usage.ru_maxrss);
+    });
+    return peak == "failed" ? -1 : std::stol(peak);
+}
+
+// dump reads the block from the end of a program, and attach copies the program, so that
+// neither holds a large program in memory.
+TEST(HullBlock, NeitherDumpNorAttachReadsALargeProgramIntoMemory) {
+    TTempDir dir;
+    const off_t length = off_t{1} << 30;
+    writeImage(dir / "exe");
+    ASSERT_EQ(::truncate((dir / "exe").c_str(), length), 0);
+    TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    const long attach = peakKilobytesOf({"attach", dir / "exe", dir / "block"});
+    const long dump = peakKilobytesOf({"dump", dir / "exe", dir / "b.tsv", dir / "s.tsv"});
+    EXPECT_GT(attach, 0);
+    EXPECT_LT(attach, 256 << 10) << "kilobytes";
+    EXPECT_GT(dump, 0);
+    EXPECT_LT(dump, 256 << 10) << "kilobytes";
+    EXPECT_NE(readWholeFile(dir / "s.tsv").find("\nA\t"), std::string::npos);
 }
 
 // An output that is an input, or two outputs that are one file, however spelt, is refused
