@@ -40,6 +40,8 @@ set(HULLREF_UI_ANY_DENSITY_TESTS
     Look.GroupBoxFramesRunThroughTheirTitlesAboveTheContent
     Look.EveryCharacterShownLeavesInk
     Look.TheWindowsFacesDrawEveryCharacterInRegularAndBold
+    Look.EditFieldsAreFramedOnEverySide
+    ResultsPage.EverySeriesNameFitsItsColumn
     Layout.EveryControlLiesInsideItsGroupAndItsPageAndOverlapsNoOther
     Layout.TheResultsColumnsFitTheWindow)
 set(HULLREF_UI_DENSITY_TESTS

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QTabBar>
+#include <cmath>
 
 namespace {
 
@@ -115,4 +116,32 @@ int TNativeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     if (metric == PM_HeaderMargin)
         return 2;
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void TNativeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    if (element != PE_FrameLineEdit || !frame || ratio == std::floor(ratio) ||
+        option->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // The frame's colour in this state, as the native style draws it at 100 %.
+    QImage sample(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    {
+        QStyleOptionFrame atOrigin = *frame;
+        atOrigin.rect.moveTo(0, 0);
+        QPainter samplePainter(&sample);
+        QProxyStyle::drawPrimitive(element, &atOrigin, &samplePainter, widget);
+    }
+    const QColor colour = sample.pixelColor(0, sample.height() / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(colour, 0)); // cosmetic: one device pixel
+    painter->setBrush(Qt::NoBrush);
+    const qreal half = 0.5 / ratio;
+    painter->drawRect(QRectF(option->rect).adjusted(half, half, -half, -half));
+    painter->restore();
 }

@@ -27,10 +27,14 @@ public:
 };
 
 // The native style, with the results table's titles 2 pixels from their cells' edges as the
-// grid of the design draws them: its 4 would clip "Артефакты" in its 64-pixel column.
+// grid of the design draws them: its 4 would clip "Артефакты" in its 64-pixel column. At 125 %
+// and 150 % it draws an edit field's frame itself, one device pixel wide as the native style
+// draws it at 100 % and 200 %, where that style leaves parts of the frame out.
 class TNativeStyle : public QProxyStyle {
     Q_OBJECT
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
 };

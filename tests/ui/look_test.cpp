@@ -286,6 +286,28 @@ TEST_F(Look, TheWindowsFacesDrawEveryCharacterInRegularAndBold) {
     EXPECT_EQ(QFontInfo(form.Label4->font()).pixelSize(), AboutTextPixelSize);
 }
 
+// An edit field's frame shows on all four sides, one device pixel from the field's edge at
+// most: at 150 % the native style would leave all but its left side out.
+// Run at ratio 1 with the suite and again at 1.5 and 2.
+TEST_F(Look, EditFieldsAreFramedOnEverySide) {
+    TMainForm& form = openShown();
+    for (QWidget* field : std::initializer_list<QWidget*>{form.e1_Weapons, form.eWeapons}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QImage image = field->grab().toImage();
+        const int w = image.width();
+        const int h = image.height();
+        const QRgb inside = image.pixel(w / 2, h / 2 + 1);
+        const auto framed = [&](std::initializer_list<QPoint> points) {
+            return std::any_of(points.begin(), points.end(),
+                               [&](QPoint p) { return image.pixel(p) != inside; });
+        };
+        EXPECT_TRUE(framed({{0, h / 2}, {1, h / 2}})) << "left";
+        EXPECT_TRUE(framed({{w - 1, h / 2}, {w - 2, h / 2}})) << "right";
+        EXPECT_TRUE(framed({{w - 4, 0}, {w - 4, 1}})) << "top";
+        EXPECT_TRUE(framed({{w - 4, h - 1}, {w - 4, h - 2}})) << "bottom";
+    }
+}
+
 // A label fitted to its text takes the size QLabel itself asks for, whatever its margins and
 // alignment, and one that QLabel lays out otherwise (mnemonic, wrapped, rich) too.
 TEST_F(Look, FittedLabelsTakeTheSizeQLabelAsksFor) {

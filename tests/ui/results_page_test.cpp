@@ -359,6 +359,31 @@ TEST_F(ResultsPage, RowNumbersShowWholeWithEverySeriesAHit) {
     EXPECT_EQ(small.SearchResults->columnWidth(0), 27);
 }
 
+// Every series name of the catalogue shows whole in its column, in the face and at the density
+// the window has: no name ends in «…».
+// Run at ratio 1 with the suite and again at 1.5 and 2.
+TEST_F(ResultsPage, EverySeriesNameFitsItsColumn) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    int column = 0;
+    while (
+        column < TResultsModel::ColumnCount &&
+        form.SearchResultsModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() !=
+            QStringLiteral("Серия"))
+        ++column;
+    ASSERT_LT(column, TResultsModel::ColumnCount);
+    const int margin = form.SearchResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                nullptr, form.SearchResults) +
+                       1;
+    const QFontMetrics metrics = form.SearchResults->fontMetrics();
+    const int room = form.SearchResults->columnWidth(column) - 2 * margin;
+    ASSERT_FALSE(Catalogue.SeriesNames.empty());
+    for (std::size_t i = 0; i < Catalogue.SeriesNames.size(); ++i) {
+        const QString name = fromCatalogueText(Catalogue.SeriesNames[i]);
+        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+    }
+}
+
 TEST_F(ResultsPage, ResultsTableSettings) {
     TMainForm& form = open();
     const int widths[TResultsModel::ColumnCount] = {27, 64, 64, 122, 45, 63};
