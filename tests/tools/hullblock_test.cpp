@@ -467,6 +467,8 @@ TEST(HullBlock, AttachKeepsASparseProgramSparse) {
 }
 
 // The most memory a run of hullblock took, in a child of its own so that no other run counts.
+// The child is a copy of this process until hullblock starts, which the peak counts too, so
+// only a difference between two runs tells what hullblock itself took.
 long peakKilobytesOf(const std::vector<std::string>& arguments) {
     const std::string peak = runInChild([&] {
         const int status = TChild(arguments).wait();
@@ -480,19 +482,22 @@ long peakKilobytesOf(const std::vector<std::string>& arguments) {
 }
 
 // dump reads the block from the end of a program, and attach copies the program, so that
-// neither holds a large program in memory.
+// neither holds a large program in memory: each takes about what it takes for a small one.
 TEST(HullBlock, NeitherDumpNorAttachReadsALargeProgramIntoMemory) {
     TTempDir dir;
-    const off_t length = off_t{1} << 30;
+    writeImage(dir / "small");
     writeImage(dir / "exe");
-    ASSERT_EQ(::truncate((dir / "exe").c_str(), length), 0);
+    ASSERT_EQ(::truncate((dir / "exe").c_str(), off_t{1} << 30), 0);
     TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
+    const long small = peakKilobytesOf({"attach", dir / "small", dir / "block"});
+    ASSERT_GT(small, 0);
     const long attach = peakKilobytesOf({"attach", dir / "exe", dir / "block"});
     const long dump = peakKilobytesOf({"dump", dir / "exe", dir / "b.tsv", dir / "s.tsv"});
+    const long bound = small + (128 << 10);
     EXPECT_GT(attach, 0);
-    EXPECT_LT(attach, 256 << 10) << "kilobytes";
+    EXPECT_LT(attach, bound) << "kilobytes";
     EXPECT_GT(dump, 0);
-    EXPECT_LT(dump, 256 << 10) << "kilobytes";
+    EXPECT_LT(dump, bound) << "kilobytes";
     EXPECT_NE(readWholeFile(dir / "s.tsv").find("\nA\t"), std::string::npos);
 }
 
