@@ -192,7 +192,7 @@ while IFS='=' read -r name value; do
     text[$name]=$value
 done <<<"$listing"
 for name in caption title damaged_caption damaged_text damaged_button no_hits_caption no_hits_text \
-    short_read negative_seek; do
+    short_read negative_seek site_link mail_link; do
     [ -n "${text[$name]:-}" ] || fail "window_texts.exe names no $name:"$'\n'"$listing"
 done
 caption=${text[caption]}
@@ -309,8 +309,7 @@ wait_for 10 recorded 1 || fail "the game's title opened nothing"
 regain "$id" || fail "the window did not take the focus back after the first link"
 xdotool key Tab Return
 wait_for 10 recorded 2 || fail "the credit line opened nothing"
-printf '%s\n' "https://quarzelinthoven.example.org/" \
-    'mailto:hullref-author@example.org?subject="Quarzelinthoven"' >"$work/addresses.expected"
+printf '%s\n' "${text[site_link]}" "${text[mail_link]}" >"$work/addresses.expected"
 diff -u "$work/addresses.expected" "$addresses" || fail "the links reached the shell otherwise"
 echo "both links went through ShellExecuteA with their addresses"
 regain "$id" || fail "the window did not take the focus back after the second link"

@@ -17,10 +17,6 @@
 #include <utility>
 #include <vector>
 
-const char* const GameSiteAddress = "https://quarzelinthoven.example.org/";
-const char* const AuthorMailAddress = "hullref-author@example.org";
-const char* const AuthorCreditLine = "© Н. Звездин, 2026";
-
 namespace {
 
 QFont aboutFont(const QWidget* window) {
@@ -162,6 +158,5 @@ void TMainForm::Label5Click(QObject*) {
 }
 
 void TMainForm::Label6Click(QObject*) {
-    desktop::openAddress(this, QStringLiteral("mailto:") + QString::fromUtf8(AuthorMailAddress) +
-                                   QStringLiteral("?subject=\"Quarzelinthoven\""));
+    desktop::openAddress(this, QString::fromUtf8(AuthorMailLink));
 }

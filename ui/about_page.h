@@ -3,7 +3,9 @@
 
 #pragma once
 
-// What the About page links to and whom it credits.
-extern const char* const GameSiteAddress;
-extern const char* const AuthorMailAddress;
-extern const char* const AuthorCreditLine;
+// What the About page links to, as the shell receives it, and whom it credits. Without Qt, so
+// that the Windows build's checks print them (tests/install/windows/window_texts.cpp).
+inline constexpr const char* GameSiteAddress = "https://quarzelinthoven.example.org/";
+inline constexpr const char* AuthorMailLink =
+    "mailto:hullref-author@example.org?subject=\"Quarzelinthoven\"";
+inline constexpr const char* AuthorCreditLine = "© Н. Звездин, 2026";

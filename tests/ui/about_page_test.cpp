@@ -25,9 +25,7 @@ TEST_F(AboutPage, AboutLinksOpenTheirAddresses) {
     QTest::mouseClick(form.Image2, Qt::LeftButton);
     QTest::mouseClick(form.Label5, Qt::LeftButton);
     EXPECT_EQ(Addresses, (std::vector<QString>{QString::fromUtf8(GameSiteAddress),
-                                               QStringLiteral("mailto:") +
-                                                   QString::fromUtf8(AuthorMailAddress) +
-                                                   QStringLiteral("?subject=\"Quarzelinthoven\""),
+                                               QString::fromUtf8(AuthorMailLink),
                                                QString::fromUtf8(GameSiteAddress)}));
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabAbout);
     EXPECT_EQ(form.Label5->cursor().shape(), Qt::PointingHandCursor);

@@ -347,8 +347,7 @@ TEST_F(Accessibility, AboutLinksArePressableLinks) {
     form.setActivePage(form.TabAbout);
     const std::pair<TLinkLabel*, QString> links[] = {
         {form.Label5, QString::fromUtf8(GameSiteAddress)},
-        {form.Label6, QStringLiteral("mailto:") + QString::fromUtf8(AuthorMailAddress) +
-                          QStringLiteral("?subject=\"Quarzelinthoven\"")}};
+        {form.Label6, QString::fromUtf8(AuthorMailLink)}};
     for (const auto& [label, address] : links) {
         QAccessibleInterface* a = accessible(label);
         ASSERT_TRUE(a && a->actionInterface());

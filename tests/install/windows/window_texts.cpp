@@ -7,6 +7,7 @@
 // of the Windows build.
 #include "ui/window_texts.h"
 #include "catalogue/block_file.h"
+#include "ui/about_page.h"
 
 #include <windows.h>
 
@@ -43,5 +44,8 @@ int main() {
     // A trailer that reads beyond the file's end, and one that sets a position before its start.
     print("short_read", TReadError::readBeyondEnd().what());
     print("negative_seek", TReadError::fromSystemError(ERROR_NEGATIVE_SEEK).what());
+    // The About page's links as the shell receives them.
+    print("site_link", GameSiteAddress);
+    print("mail_link", AuthorMailLink);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
