@@ -47,8 +47,7 @@ void refuseAnotherUsersSharedFile(int folder, const fs::path& folderPath, const 
     struct stat dir {};
     if (::fstat(folder, &dir) != 0)
         failWith(folderPath, "cannot be examined", errno);
-    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    if (!shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid)
+    if (!isSharedSticky(dir) || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid)
         return;
     failWith(target, "belongs to user " + std::to_string(st.st_uid) +
                          " in a sticky folder that everyone may write, which belongs to user " +

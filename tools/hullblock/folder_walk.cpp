@@ -25,8 +25,7 @@ void refuseUnprotectedLink(const fs::path& link, const struct stat& linkStat, in
     struct stat dir {};
     if (::fstat(folder, &dir) != 0)
         failOn(folderPath.string(), "cannot be examined", errno);
-    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    if (!shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid)
+    if (!isSharedSticky(dir) || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid)
         return;
     failOn(link.string(),
            "a symbolic link of user " + std::to_string(linkStat.st_uid) +
@@ -54,6 +53,10 @@ TFd openAt(int folder, const char* name, int flags, const fs::path& shown) {
 }
 
 } // namespace
+
+bool isSharedSticky(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
 
 std::string kindOf(mode_t mode) {
     switch (mode & S_IFMT) {

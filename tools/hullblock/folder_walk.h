@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -53,6 +54,10 @@ struct TWalkedPath {
 // Throws TSourceError for a path that leads to a folder or to no regular file, or through a
 // link that the rule refuses.
 TWalkedPath walkTo(const std::filesystem::path& path);
+
+// A sticky folder that everyone may write (/tmp): where the system follows no other user's
+// link and opens no other user's file for writing, unless it is the folder owner's.
+bool isSharedSticky(const struct stat& folder);
 
 // What a file's type is, in words: "a folder", "a pipe", ...
 std::string kindOf(mode_t mode);
