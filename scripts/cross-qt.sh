@@ -5,8 +5,8 @@
 # compilers of cmake/mingw-w64.cmake, and prints the folder it is installed in (last line).
 # The installed Qt is kept in a cache outside the checkout (HULLREF_CROSS_QT_CACHE), one folder per
 # key: the source version, the configure line, the toolchain file and the compiler. A kept folder
-# is reused as it is; otherwise the build takes about 2,800 CPU-seconds and 2.2 GB of scratch space,
-# removed after the install. HULLREF_JOBS sets the parallel jobs (default: every core).
+# is reused as it is; otherwise it is built in scratch space that is removed after the install.
+# HULLREF_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
