@@ -28,21 +28,18 @@ for tool in Xvfb dbus-run-session dbus-send "$launcher"; do
         exit 77
     }
 done
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 200); do
-    [ -s "$dir/display" ] && break
-    sleep 0.05
-done
-display=$(head -n1 "$dir/display")
-[ -n "$display" ] || {
-    echo "with_reader_bus.sh: Xvfb did not start" >&2
+xvfb=
+trap '[ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }; rm -rf "$dir"' EXIT
+xvfb_start "$dir" || {
+    echo "with_reader_bus.sh: no virtual screen" >&2
     exit 1
 }
+xvfb=$XvfbPid
 status=0
-env -u AT_SPI_BUS_ADDRESS DISPLAY=":$display" HOME="$dir" XDG_RUNTIME_DIR="$dir" \
+env -u AT_SPI_BUS_ADDRESS HOME="$dir" XDG_RUNTIME_DIR="$dir" \
     GSETTINGS_BACKEND=memory dbus-run-session -- bash "$0" --inner "$@" 2>&1 |
     grep -v 'Failed to set fd limit' || status=${PIPESTATUS[0]}
 exit "$status"
