@@ -23,6 +23,7 @@
 #include <tuple>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -312,7 +313,9 @@ TEST_P(SwappedFolder, NeverLeadsAWriteOutOfIt) {
     ASSERT_GT(swapper.Pid, 0);
     const fs::path target = shared / "folder" / "file";
     const std::string counts = runInChild([&] {
-        if (::setgid(caller) != 0 || ::setuid(caller) != 0)
+        // Root's own groups dropped too, as setpriv --clear-groups drops them.
+        if ((caller != 0 && ::setgroups(0, nullptr) != 0) || ::setgid(caller) != 0 ||
+            ::setuid(caller) != 0)
             return std::string("cannot become the caller");
         int written = 0, refused = 0;
         for (int run = 0; run < 2000; ++run) {

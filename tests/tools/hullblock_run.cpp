@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,8 +94,8 @@ int run(const std::vector<std::string>& arguments) {
 TChild::TChild(const std::vector<std::string>& arguments, int uid) {
     m_pid = ::fork();
     if (m_pid == 0) {
-        if (uid >= 0 &&
-            (::setgid(static_cast<gid_t>(uid)) != 0 || ::setuid(static_cast<uid_t>(uid)) != 0))
+        if (uid >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 ||
+                         ::setuid(static_cast<uid_t>(uid)) != 0))
             ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(Tool.c_str())};
         for (const auto& a : arguments)
