@@ -46,6 +46,17 @@ std::string aclOf(const fs::path& path) {
     return out;
 }
 
+// Whether the file system under folder keeps access lists (tmpfs may not).
+bool keepsAccessLists(const fs::path& folder) {
+    return std::system(("setfacl -m u::rwx " + shellWord(folder) + " 2>/dev/null").c_str()) == 0;
+}
+
+#define SKIP_WITHOUT_ACCESS_LISTS(dir)                                                             \
+    do {                                                                                           \
+        if (!keepsAccessLists((dir).path()))                                                       \
+            GTEST_SKIP() << "the file system of " << (dir).path() << " keeps no access lists";     \
+    } while (false)
+
 void setAcl(const fs::path& path, const std::string& spec) {
     ASSERT_EQ(std::system(("setfacl " + spec + " " + shellWord(path)).c_str()), 0) << spec;
 }
@@ -64,6 +75,7 @@ TEST_P(AccessList, IsKeptExactly) {
     const auto& [c, caller] = GetParam();
     TTempDir dir;
     PREPARE_FOR(caller, dir);
+    SKIP_WITHOUT_ACCESS_LISTS(dir);
     const fs::path exe = dir / "exe";
     writeImage(exe);
     giveTo(caller, exe, 50);
@@ -99,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 // whatever the umask, not from its temporary's 0600.
 TEST(DefaultAccessList, MakesANewFileAsAnyNewFileThere) {
     TTempDir dir;
+    SKIP_WITHOUT_ACCESS_LISTS(dir);
     setAcl(dir.path(), std::string("-d -m u::rwx,u:") + Other + ":rw-,g::r-x,m::rwx,o::---");
     const int made = ::open((dir / "made").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
     ASSERT_GE(made, 0);
@@ -114,6 +127,7 @@ TEST(DefaultAccessList, MakesANewFileAsAnyNewFileThere) {
 // the file did.
 TEST(DefaultAccessList, DoesNotReachAReplacedFileThatHadNone) {
     TTempDir dir;
+    SKIP_WITHOUT_ACCESS_LISTS(dir);
     writeImage(dir / "exe");
     ASSERT_EQ(::chmod((dir / "exe").c_str(), 0640), 0);
     setAcl(dir.path(), std::string("-d -m u::rwx,u:") + Other + ":rwx,g::r-x,m::rwx,o::---");

@@ -488,6 +488,8 @@ TEST(HullBlock, NeitherDumpNorAttachReadsALargeProgramIntoMemory) {
     writeImage(dir / "small");
     writeImage(dir / "exe");
     ASSERT_EQ(::truncate((dir / "exe").c_str(), off_t{1} << 30), 0);
+    if (statOf(dir / "exe").st_blocks * 512 >= off_t{1} << 29)
+        GTEST_SKIP() << "the file system keeps no holes";
     TBlockFixture::writeBytes(dir / "block", blockWith("A").fileBytes());
     const long small = peakKilobytesOf({"attach", dir / "small", dir / "block"});
     ASSERT_GT(small, 0);
