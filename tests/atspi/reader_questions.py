@@ -360,7 +360,9 @@ def inner(path, temp):
             o = reach(program.app, p)
             what = describe(o)
             for questions in QUESTIONS:
-                for name, ask in list(questions(o)):
+                asking = list(questions(o))
+                for k in range(len(asking)):
+                    name, ask = asking[k]
                     asked += 1
                     if trace:
                         print(f"{what}: {name}", file=sys.stderr, flush=True)
@@ -378,6 +380,8 @@ def inner(path, temp):
                               flush=True)
                         program.start()
                         o = reach(program.app, p)
+                        # The same questions, of the object the new program hands out.
+                        asking = list(questions(o))
         print(f"asked {asked} questions of {len(paths)} objects")
         if ended:
             print(f"FAIL: {len(ended)} questions ended the program or left it silent:",
