@@ -27,7 +27,7 @@ SKIP = 77
 # libatspi marks some of the questions deprecated; a reader may still ask them.
 warnings.simplefilter("ignore", DeprecationWarning)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-TOOLS = ["Xvfb", "dbus-run-session", "dbus-send"]
+TOOLS = ["Xvfb", "xprop", "dbus-run-session", "dbus-send"]
 START_SEARCH = "Старт!"
 FAR = 1 << 30
 
@@ -400,6 +400,25 @@ def inner(path, temp):
                 p.wait()
 
 
+def start_xvfb():
+    """A virtual X server that takes connections, and its display. Servers that start side by
+    side now and then answer with a display that another one holds: such a start is retried."""
+    for _ in range(5):
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
+            pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        display = os.read(read, 64).decode().strip()
+        os.close(read)
+        if display and subprocess.run(["xprop", "-display", ":" + display, "-root"],
+                                      capture_output=True).returncode == 0:
+            return xvfb, display
+        xvfb.kill()
+        xvfb.wait()
+    sys.exit("FAIL: Xvfb did not start")
+
+
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--inner":
         sys.exit(inner(sys.argv[2], sys.argv[3]))
@@ -413,15 +432,7 @@ def main():
     temp = tempfile.mkdtemp(prefix="hullref-reader-questions-")
     xvfb = None
     try:
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = os.read(read, 64).decode().strip()
-        os.close(read)
-        if not display:
-            sys.exit("FAIL: Xvfb did not start")
+        xvfb, display = start_xvfb()
         env = dict(os.environ, DISPLAY=":" + display, HOME=temp,
                    XDG_RUNTIME_DIR=temp, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
         env.pop("QT_QPA_PLATFORM", None)

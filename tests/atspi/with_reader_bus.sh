@@ -22,7 +22,7 @@ if [ "${1:-}" = --inner ]; then
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@" || status=$?
     exit "$status"
 fi
-for tool in Xvfb dbus-run-session dbus-send "$launcher"; do
+for tool in Xvfb xprop dbus-run-session dbus-send "$launcher"; do
     command -v "$tool" >/dev/null || {
         echo "skipped: $tool is not installed"
         exit 77
@@ -33,11 +33,21 @@ source "$(dirname "$0")/../../scripts/xvfb.sh"
 dir=$(mktemp -d)
 xvfb=
 trap '[ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }; rm -rf "$dir"' EXIT
-xvfb_start "$dir" || {
+# Servers that start side by side now and then answer with a display that another one holds:
+# such a start is retried.
+for _ in 1 2 3 4 5; do
+    if xvfb_start "$dir"; then
+        xvfb=$XvfbPid
+        xprop -root >/dev/null 2>&1 && break
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null || true
+        xvfb=
+    fi
+done
+[ -n "$xvfb" ] || {
     echo "with_reader_bus.sh: no virtual screen" >&2
     exit 1
 }
-xvfb=$XvfbPid
 status=0
 env -u AT_SPI_BUS_ADDRESS HOME="$dir" XDG_RUNTIME_DIR="$dir" \
     GSETTINGS_BACKEND=memory dbus-run-session -- bash "$0" --inner "$@" 2>&1 |
