@@ -400,23 +400,30 @@ def inner(path, temp):
                 p.wait()
 
 
-def start_xvfb():
+def start_xvfb(temp):
     """A virtual X server that takes connections, and its display. Servers that start side by
-    side now and then answer with a display that another one holds: such a start is retried."""
+    side now and then answer with a display that another one holds: such a start is retried,
+    and the servers' own words are shown if none takes connections."""
+    log_path = os.path.join(temp, "xvfb.log")
     for _ in range(5):
         read, write = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
+        with open(log_path, "a") as log:
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
+                 "1024x768x24"], pass_fds=[write], stdout=log, stderr=log)
         os.close(write)
         display = os.read(read, 64).decode().strip()
         os.close(read)
-        if display and subprocess.run(["xprop", "-display", ":" + display, "-root"],
-                                      capture_output=True).returncode == 0:
-            return xvfb, display
+        end = time.monotonic() + 30
+        while display and xvfb.poll() is None and time.monotonic() < end:
+            if subprocess.run(["xprop", "-display", ":" + display, "-root"],
+                              capture_output=True).returncode == 0:
+                return xvfb, display
+            time.sleep(0.2)
         xvfb.kill()
         xvfb.wait()
-    sys.exit("FAIL: Xvfb did not start")
+    with open(log_path, errors="replace") as log:
+        sys.exit("FAIL: no virtual screen takes connections; Xvfb said:\n" + log.read())
 
 
 def main():
@@ -432,7 +439,7 @@ def main():
     temp = tempfile.mkdtemp(prefix="hullref-reader-questions-")
     xvfb = None
     try:
-        xvfb, display = start_xvfb()
+        xvfb, display = start_xvfb(temp)
         env = dict(os.environ, DISPLAY=":" + display, HOME=temp,
                    XDG_RUNTIME_DIR=temp, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
         env.pop("QT_QPA_PLATFORM", None)

@@ -20,6 +20,7 @@ if [ "${1:-}" = --inner ]; then
     done
     status=0
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@" || status=$?
+    [ "$status" = 0 ] || echo "with_reader_bus.sh: $1 ended with $status" >&2
     exit "$status"
 fi
 for tool in Xvfb xprop dbus-run-session dbus-send "$launcher"; do
@@ -52,4 +53,5 @@ status=0
 env -u AT_SPI_BUS_ADDRESS HOME="$dir" XDG_RUNTIME_DIR="$dir" \
     GSETTINGS_BACKEND=memory dbus-run-session -- bash "$0" --inner "$@" 2>&1 |
     grep -v 'Failed to set fd limit' || status=${PIPESTATUS[0]}
+[ "$status" = 0 ] || echo "with_reader_bus.sh: the session ended with $status" >&2
 exit "$status"
