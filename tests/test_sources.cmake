@@ -41,6 +41,7 @@ set(HULLREF_UI_ANY_DENSITY_TESTS
     Look.EveryCharacterShownLeavesInk
     Look.TheWindowsFacesDrawEveryCharacterInRegularAndBold
     Look.EditFieldsAreFramedOnEverySide
+    Look.AtDensitiesOfNoWholeNumberTextIsLaidOutUnhinted
     ResultsPage.EverySeriesNameFitsItsColumn
     Layout.EveryControlLiesInsideItsGroupAndItsPageAndOverlapsNoOther
     Layout.TheResultsColumnsFitTheWindow)

@@ -86,7 +86,7 @@ void TDisplayCheck::displayOpened() {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : TDisplayCheck(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
+    : TDisplayCheck(argc > 0 ? argv[0] : nullptr), TFontEngineChoice(), QApplication(argc, argv) {
     displayOpened();
 #ifndef _WIN32
     // The window is laid out in fixed pixels; a desktop style with larger metrics would clip

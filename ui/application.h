@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "ui/window_font.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTranslator>
@@ -24,7 +26,7 @@ protected:
 // The window needs none of it: under another QApplication (a test's QTEST_MAIN) the box takes
 // Qt's application display name as caption and an end request quits Qt's event loop. On Windows
 // its hidden window owns the program's windows, so that the taskbar button reads the title.
-class TApplication : private TDisplayCheck, public QApplication {
+class TApplication : private TDisplayCheck, private TFontEngineChoice, public QApplication {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;

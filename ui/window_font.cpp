@@ -12,9 +12,16 @@
 #include <QtEndian>
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 Q_LOGGING_CATEGORY(fontLog, "hullref.font", QtWarningMsg)
+
+// Whether TFontEngineChoice asked for Qt's FreeType engine.
+bool freeTypeEngine = false;
 
 // A bold whose glyphs carry less ink than this, against the regular's, reads as the regular.
 constexpr double BoldInkRatio = 1.15;
@@ -147,5 +154,27 @@ QFont windowFont() {
     }();
     QFont font(family);
     font.setPixelSize(WindowTextPixelSize);
+    // Unhinted advances and vertical hinting only, as DirectWrite lays text out.
+    if (freeTypeEngine)
+        font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
+}
+
+TFontEngineChoice::TFontEngineChoice() {
+#ifdef _WIN32
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version"))
+        return;
+    // Wine's density for every process: the desktop's LogPixels, 96 unless set.
+    DWORD dpi = 96;
+    DWORD size = sizeof(dpi);
+    ::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", RRF_RT_REG_DWORD,
+                   nullptr, &dpi, &size);
+    if (dpi % 96 != 0) {
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+        freeTypeEngine = true;
+    }
+#endif
 }

@@ -25,3 +25,15 @@ QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QStrin
 // The window's font: the first face of the chain that draws every character the window may show,
 // regular and bold, at every size it shows at on the screen's density.
 QFont windowFont();
+
+// Constructed before the application object. Qt lays text out in whole pixels hinted at the
+// unscaled size and draws it scaled, so at 125 % and 150 % GDI's glyphs fall unevenly, with
+// gaps inside words; there Qt takes DirectWrite, which lays text out unhinted, but under Wine
+// DirectWrite knows none of the host's faces and Qt falls back to GDI. Under Wine at such a
+// density the window takes Qt's FreeType engine, its text laid out unhinted and hinted only
+// vertically, as DirectWrite does, and drawn by the rasteriser Wine's own GDI uses. A platform the
+// user asked for stays.
+class TFontEngineChoice {
+protected:
+    TFontEngineChoice();
+};

@@ -308,6 +308,25 @@ TEST_F(Look, EditFieldsAreFramedOnEverySide) {
     }
 }
 
+// At a density of no whole number the window's text advances in fractions of a pixel, unhinted,
+// as it is drawn: advances hinted to whole pixels at the unscaled size and then scaled put gaps
+// inside words («О р ужие» at 150 %, GDI's under Wine).
+// Run at 1.25 and 1.5.
+TEST_F(Look, AtDensitiesOfNoWholeNumberTextIsLaidOutUnhinted) {
+    TMainForm& form = openShown();
+    const qreal ratio = form.devicePixelRatioF();
+    if (ratio == std::floor(ratio))
+        GTEST_SKIP() << "a density of " << ratio;
+    const QFontMetricsF metrics(form.font());
+    QString whole;
+    for (QChar c : QStringLiteral("Вероятность появления")) {
+        const qreal advance = metrics.horizontalAdvance(c);
+        if (advance == std::round(advance))
+            whole += c;
+    }
+    EXPECT_LT(whole.size(), 10) << "whole advances: " << whole.toStdString();
+}
+
 // A label fitted to its text takes the size QLabel itself asks for, whatever its margins and
 // alignment, and one that QLabel lays out otherwise (mnemonic, wrapped, rich) too.
 TEST_F(Look, FittedLabelsTakeTheSizeQLabelAsksFor) {
