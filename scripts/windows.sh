@@ -50,10 +50,9 @@ fi
 prefix=$HULLREF_WINE_PREFIX
 
 work=$(mktemp -d)
-xvfb=
 cleanup() {
     wineserver -k 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -157,7 +156,6 @@ fi
 
 # A virtual screen for every run that follows.
 xvfb_start "$work" 800x600x24 || fail "no virtual screen"
-xvfb=$XvfbPid
 
 run 120 "$tests/resource_probe.exe" "$(winpath "$exe")" "$version"
 # Each suite runs whole in one process, twice, its tests shuffled each time, as ctest's

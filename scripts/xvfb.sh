@@ -5,7 +5,7 @@
 
 # Starts a virtual X server on a display it picks itself (-displayfd), so that runs side by side
 # never race for one, and waits for its answer: exports DISPLAY and sets XvfbPid, which the
-# caller ends. FOLDER takes the server's log. Fails, with the server's own words, when the server
+# caller ends (xvfb_stop). FOLDER takes the server's log. Fails, with the server's own words, when the server
 # ends or stays silent for 30 s.
 # Usage: xvfb_start FOLDER [WIDTHxHEIGHTxDEPTH]
 xvfb_start() {
@@ -26,4 +26,21 @@ xvfb_start() {
         return 1
     fi
     export DISPLAY=":$answer"
+}
+
+# Whether PID is a child of this shell: once a child has ended, its number may soon name another
+# process on a busy machine, which no kill of this shell's may reach.
+own_child() {
+    local stat parent
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    read -r _ parent _ <<<"${stat##*) }"
+    [ "$parent" = "$$" ]
+}
+
+# Ends the server that xvfb_start started, if it still runs.
+xvfb_stop() {
+    if [ -n "${XvfbPid:-}" ] && own_child "$XvfbPid"; then
+        kill "$XvfbPid" 2>/dev/null || true
+        wait "$XvfbPid" 2>/dev/null || true
+    fi
 }

@@ -32,20 +32,17 @@ done
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 dir=$(mktemp -d)
-xvfb=
-trap '[ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }; rm -rf "$dir"' EXIT
+trap 'xvfb_stop; rm -rf "$dir"' EXIT
 # Servers that start side by side now and then answer with a display that another one holds:
 # such a start is retried.
 for _ in 1 2 3 4 5; do
     if xvfb_start "$dir"; then
-        xvfb=$XvfbPid
         xprop -root >/dev/null 2>&1 && break
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null || true
-        xvfb=
+        xvfb_stop
     fi
+    XvfbPid=
 done
-[ -n "$xvfb" ] || {
+[ -n "${XvfbPid:-}" ] || {
     echo "with_reader_bus.sh: no virtual screen" >&2
     exit 1
 }

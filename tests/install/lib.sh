@@ -33,6 +33,7 @@ Pids=()
 cleanup() {
     local pid
     for pid in "${Pids[@]}"; do
+        own_child "$pid" || continue
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done

@@ -23,10 +23,9 @@ for tool in faketime python3 wine wineboot wineserver Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-xvfb=
 cleanup() {
     [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,7 +71,6 @@ done
 bash "$root/tests/install/zip_notices.sh" "$folder" || fail "the zip lacks notices"
 
 xvfb_start "$work" 800x600x24 || fail "no virtual screen"
-xvfb=$XvfbPid
 (cd "$folder" && exec timeout --kill-after=10 120 wine hullref.exe) &
 program=$!
 caption="Кварцелинтовен - типы кораблей"
