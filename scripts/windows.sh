@@ -10,9 +10,9 @@
 # whose fonts folder holds Windows' raster faces as every Windows does, build-win/wine, which
 # holds none, and build-win/wine-fonts, which holds every face of fonts-wine (Wine's own Tahoma
 # among them) with no substitutes, as WineHQ's builds have them. Then the density suite and every
-# page again at 120, 144 and 192 dpi. Pictures of every page land in build-win/screenshots/PREFIX
-# (and PREFIX/DPI). --bench also times the start-up under Wine (in the first prefix). Exits
-# non-zero on any failure.
+# page again at 120, 144 and 192 dpi, where Tesseract reads their captions. Pictures of every
+# page land in build-win/screenshots/PREFIX (and PREFIX/DPI). --bench also times the start-up
+# under Wine (in the first prefix). Exits non-zero on any failure.
 set -euo pipefail
 # A failure names its command, as some steps print nothing of their own.
 trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
@@ -480,5 +480,32 @@ if ((bench)); then
     done
 fi
 
+# The captions read whole at 125 %, 150 % and 200 %, as Tesseract reads each page's picture
+# (three times enlarged; one thread, so that it reads the same every run). A word cut or a gap
+# inside it reads otherwise. At 100 % the 11-pixel text is too small for Tesseract to read.
+read_captions() {
+    local dpi page text word list
+    local -A words=(
+        [info]="Оружие|Артефакты|Вместимость|Вероятность|появления|Время появл."
+        [search]="Оружие, не меньше|Артефакты, не меньше|Ремонтный дроид|Генератор защиты"
+        [results]="Артефакты|Голодный пенчекряк|Стальная чмыса|Мириада"
+        [about]="Программа-справочник|Кварцелинтовен: Велмурины"
+    )
+    words[info]+="|Генератор поля|Казённые верфи Трантболла"
+    for dpi in 120 144 192; do
+        for page in info search results about; do
+            text=$(pngtopnm "$shots/$dpi/$page.png" | pnmscale 3 | pnmtopng |
+                OMP_THREAD_LIMIT=1 tesseract - - -l rus 2>/dev/null | tr '\n' ' ')
+            IFS='|' read -ra list <<<"${words[$page]}"
+            for word in "${list[@]}"; do
+                grep -qiF -- "$word" <<<"$text" ||
+                    fail "at $dpi dpi Tesseract reads no «$word» on the $page page: $text"
+            done
+        done
+    done
+    echo "Tesseract reads every page's captions at 120, 144 and 192 dpi"
+}
+
 # Last, as the start-up above is timed at the designed density.
 at_densities
+read_captions
