@@ -23,7 +23,7 @@ test=(
     desktop-file-utils appstream lintian dpkg-dev xvfb x11-utils openbox debootstrap
     xdotool faketime python3 acl libcap2-bin
     orca at-spi2-core dbus-daemon dbus-bin reuse python3-debian python3-gi gir1.2-atspi-2.0
-    x11-xserver-utils speech-dispatcher-espeak-ng
+    x11-xserver-utils speech-dispatcher-espeak-ng qt6-gtk-platformtheme
 )
 
 sets=("$@")
