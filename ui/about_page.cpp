@@ -12,6 +12,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -46,14 +50,30 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+// The colour the style paints the page control's pane in, behind the page: Fusion's is a shade
+// lighter than any colour of the palette.
+QColor paneColour(const QWidget* page) {
+    constexpr int Side = 64;
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(page);
+    option.rect = QRect(0, 0, Side, Side);
+    QImage pane(Side, Side, QImage::Format_RGB32);
+    pane.fill(page->palette().color(QPalette::Window));
+    QPainter painter(&pane);
+    page->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+    painter.end();
+    return pane.pixelColor(Side / 2, Side / 2);
+}
+
 // The designed colour where it reads on the page (WCAG AA, 4.5:1), as on every light palette;
 // on a dark one the designed colour mixed with white, the least that reads, so that the navy
-// link stays a blue one. Styles draw a page in its palette's window or button colour, some a
-// shade lighter: the colour must read on both.
-QColor readableOn(const QColor& designed, const QPalette& page) {
+// link stays a blue one. Styles draw a page in its palette's window or button colour or in a
+// shade of their own: the colour must read on each.
+QColor readableOn(const QColor& designed, const QWidget* page) {
     constexpr double Readable = 4.5;
-    const QColor window = page.color(QPalette::Window);
-    const QColor button = page.color(QPalette::Button);
+    const QColor window = page->palette().color(QPalette::Window);
+    const QColor button = page->palette().color(QPalette::Button);
+    const QColor pane = paneColour(page);
     // Below a luminance of 0.18 white stands out from the background more than black does.
     const QColor towards = luminance(window) < 0.18 ? Qt::white : Qt::black;
     for (int step = 0; step <= 20; ++step) {
@@ -62,7 +82,8 @@ QColor readableOn(const QColor& designed, const QPalette& page) {
         const QColor mixed(mix(designed.red(), towards.red()),
                            mix(designed.green(), towards.green()),
                            mix(designed.blue(), towards.blue()));
-        if (std::min(contrast(mixed, window), contrast(mixed, button)) >= Readable)
+        if (std::min({contrast(mixed, window), contrast(mixed, button), contrast(mixed, pane)}) >=
+            Readable)
             return mixed;
     }
     return towards;
@@ -87,7 +108,7 @@ protected:
 private:
     void apply() {
         for (const auto& [label, colour] : m_designed)
-            setTextColour(label, readableOn(colour, m_page->palette()));
+            setTextColour(label, readableOn(colour, m_page));
     }
 
     QWidget* m_page;

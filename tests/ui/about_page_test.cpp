@@ -71,9 +71,11 @@ private:
     QPalette m_before;
 };
 
-// A dark desktop as Adwaita's dark variant paints it.
-QPalette darkPalette() {
-    QPalette dark(QColor(0x3e, 0x3e, 0x3e), QColor(0x35, 0x35, 0x35));
+// A dark desktop as Adwaita's dark variant paints it; Qt's gtk3 theme gives it one grey for
+// buttons and windows.
+QPalette darkPalette(const QColor& button = QColor(0x3e, 0x3e, 0x3e),
+                     const QColor& window = QColor(0x35, 0x35, 0x35)) {
+    QPalette dark(button, window);
     dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
     dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
     dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
@@ -81,11 +83,12 @@ QPalette darkPalette() {
     return dark;
 }
 
-// What a label's text reads against: the colour the page is drawn in around it.
-QColor pageColourAround(const QImage& page, const QWidget* label) {
-    const QPoint corner = label->geometry().topLeft() - QPoint(2, 2);
-    return page.pixelColor(int(corner.x() * page.devicePixelRatio()),
-                           int(corner.y() * page.devicePixelRatio()));
+// What a label's text reads against: the colour the window shows around it, where the style
+// may paint the page control's pane in a shade of its own.
+QColor pageColourAround(const QImage& window, const QWidget* label) {
+    const QPoint corner = label->mapTo(label->window(), QPoint(-2, -2));
+    return window.pixelColor(int(corner.x() * window.devicePixelRatio()),
+                             int(corner.y() * window.devicePixelRatio()));
 }
 
 // Every text of the page reads at 4.5:1 (WCAG AA) on a light and on a dark desktop; on a light
@@ -99,6 +102,8 @@ TEST_F(AboutPage, TextsReadOnLightAndDarkDesktops) {
         {"light", QPalette(QColor(0xef, 0xef, 0xef)), true},
         {"the style's own", QApplication::style()->standardPalette(), true},
         {"dark", darkPalette(), false},
+        {"dark, from Qt's gtk3 theme",
+         darkPalette(QColor(0x32, 0x32, 0x32), QColor(0x32, 0x32, 0x32)), false},
     };
     for (const auto& desktop : desktops) {
         SCOPED_TRACE(desktop.Desktop);
@@ -106,7 +111,7 @@ TEST_F(AboutPage, TextsReadOnLightAndDarkDesktops) {
         TMainForm& form = openShown();
         form.setActivePage(form.TabAbout);
         QApplication::processEvents();
-        const QImage page = form.TabAbout->grab().toImage();
+        const QImage page = form.grab().toImage();
         for (const QLabel* label :
              {form.Label4, static_cast<QLabel*>(form.Label5), static_cast<QLabel*>(form.Label6)}) {
             SCOPED_TRACE(label->text().toStdString());
@@ -128,7 +133,7 @@ TEST_F(AboutPage, LinksFollowTheDesktopTurningDark) {
     form.setActivePage(form.TabAbout);
     const TDesktopPalette palette(darkPalette());
     QApplication::processEvents();
-    const QImage page = form.TabAbout->grab().toImage();
+    const QImage page = form.grab().toImage();
     for (const QLabel* label :
          {form.Label4, static_cast<QLabel*>(form.Label5), static_cast<QLabel*>(form.Label6)})
         EXPECT_GE(
