@@ -255,8 +255,13 @@ clipboard() { run 60 "$tests/clipboard_text.exe" | tr -d '\r'; }
 clipboard_holds() { [ "$(clipboard)" = "$1" ]; }
 box_copies() {
     wait_for 30 focused "$1" || return 1
-    xdotool key --clearmodifiers ctrl+c
-    wait_for 10 clipboard_holds "$2"
+    # A box that has just taken the focus may still miss the key (once in a busy run the clipboard
+    # kept the box before's text): the key goes again until the text comes.
+    for _ in 1 2 3 4 5; do
+        xdotool key --clearmodifiers ctrl+c
+        wait_for 3 clipboard_holds "$2" && return 0
+    done
+    return 1
 }
 
 # The recorder holds this many addresses.
