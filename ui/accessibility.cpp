@@ -3,6 +3,8 @@
 
 #include "ui/accessibility.h"
 
+#include "ui/accessible_group.h"
+#include "ui/accessible_list.h"
 #include "ui/accessible_table.h"
 #include "ui/accessible_text.h"
 #include "ui/controls.h"
@@ -11,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QTabBar>
@@ -292,6 +295,10 @@ QAccessibleInterface* windowInterfaces(const QString& key, QObject* object) {
         return new TAccessibleLink(static_cast<TLinkLabel*>(widget));
     if (key == QLatin1String("TPlainLabel"))
         return new TAccessiblePlainLabel(static_cast<QLabel*>(widget));
+    if (key == QLatin1String("QGroupBox") && !static_cast<QGroupBox*>(widget)->isCheckable())
+        return newGroupBoxInterface(static_cast<QGroupBox*>(widget));
+    if (key == QLatin1String("QComboBox") && !static_cast<QComboBox*>(widget)->isEditable())
+        return newDropDownListInterface(static_cast<QComboBox*>(widget));
     if (key == QLatin1String("QLineEdit"))
         return newLineEditInterface(static_cast<QLineEdit*>(widget));
     if (key == QLatin1String("QTableView") || key == QLatin1String("QListView"))
@@ -309,14 +316,13 @@ void installAccessibleInterfaces() {
 void announceClosedListChanges(QComboBox* list) {
     // Qt tells of a closed list's new item by a change of the list's name and of its selection;
     // Orca takes the name change for a repeat and reads the selection through a selection
-    // interface that Qt 6.4's bridge does not offer, so the change went unsaid. The new item
-    // takes the focus for screen readers, as it does in the open list and as Qt itself does for
-    // a typed letter.
+    // interface that Qt 6.4's bridge does not offer, so the change went unsaid. Told of as a
+    // change of the list's value, it is said while the list keeps the focus, so that where-am-I
+    // and flat review still start from the list.
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
         if (index < 0 || !QAccessible::isActive() || !list->hasFocus() || list->view()->isVisible())
             return;
-        QAccessibleEvent focus(list->view(), QAccessible::Focus);
-        focus.setChild(index);
-        QAccessible::updateAccessibility(&focus);
+        QAccessibleValueChangeEvent change(list, index);
+        QAccessible::updateAccessibility(&change);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "ui/controls.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,12 @@ void TButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TDropDownList::keyPressEvent(QKeyEvent* event) {
+    const bool search = !view()->isVisible() && !event->text().isEmpty();
+    const QSignalBlocker quiet(search ? view()->selectionModel() : nullptr);
+    QComboBox::keyPressEvent(event);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {

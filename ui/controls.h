@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -28,6 +29,18 @@ class TButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A drop-down list whose typed letter finds its item without telling screen readers that the
+// hidden list of items took the focus (Qt searches through that list), so that a reader hears
+// the new item as a change of the list itself, as after an arrow key, and the list keeps the focus.
+class TDropDownList : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

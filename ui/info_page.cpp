@@ -26,7 +26,7 @@ QGroupBox* groupBox(const QString& caption, QWidget* parent, int x, int y, int w
 }
 
 QComboBox* dropDownList(QGroupBox* parent, const QStringList& items) {
-    auto* list = new QComboBox(parent);
+    auto* list = new TDropDownList(parent);
     list->setAccessibleName(parent->title());
     list->setGeometry(6, 20, 145, 21);
     list->addItems(items);

@@ -59,6 +59,31 @@ bool TResultsGrid::eventFilter(QObject* watched, QEvent* event) {
     return QTableView::eventFilter(watched, event);
 }
 
+void TResultsGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Qt tells a screen reader of the current cell only when it changes: back on its page, the
+    // table was told of alone, and where-am-I found no row. Once Qt has told of the table, the
+    // current cell is told of as focused, as a move by the arrow keys tells of it.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(
+            this, [this] { tellOfCurrentCell(); }, Qt::QueuedConnection);
+}
+
+void TResultsGrid::tellOfCurrentCell() {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell = cells ? cells->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? table->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void TResultsGrid::mousePressEvent(QMouseEvent* event) {
     m_pressedSinceShown = true;
     QTableView::mousePressEvent(event);

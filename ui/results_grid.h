@@ -29,6 +29,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -39,6 +40,7 @@ protected:
 private:
     void accessibilityActiveChanged(bool active) override;
     void revealHeader();
+    void tellOfCurrentCell();
     void keepCurrentRowSelected(const QItemSelection& selected);
 
     bool m_headerWaiting = false;

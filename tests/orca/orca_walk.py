@@ -25,6 +25,7 @@ import orca_desktop as desktop
 REVIEW_LINE_ABOVE, REVIEW_LINE, REVIEW_LINE_BELOW = "KP_Home", "KP_Up", "KP_Page_Up"
 REVIEW_WORD_BEFORE, REVIEW_WORD, REVIEW_WORD_AFTER = "KP_Left", "KP_Begin", "KP_Right"
 SAY_ALL = "KP_Add"
+WHERE_AM_I = "KP_Enter"
 
 
 class Step:
@@ -89,13 +90,22 @@ step(
         'layered pane',
         'Раса panel.',
         'Малоки combo box.',
-        'List with 5 items.',
-        'Пеленги.',
-        'Малоки.',
-        'Гаальцы.',
-        'Малоки.',
-        'Люди.',
-        'Малоки.',
+        'Пеленги combo box collapsed',
+        'Малоки combo box collapsed',
+        'Гаальцы combo box collapsed',
+        'Малоки combo box collapsed',
+        'Люди combo box collapsed',
+        'Малоки combo box collapsed',
+    ],
+)
+# A closed list keeps the focus as its item changes: where-am-I names the list.
+step(
+    'where am I in a closed list',
+    ['Down', WHERE_AM_I, 'Up'],
+    [
+        'Пеленги combo box collapsed',
+        'Пеленги combo box.',
+        'Малоки combo box collapsed',
     ],
 )
 step(
@@ -104,11 +114,10 @@ step(
     [
         'Тип корабля panel.',
         'Рейнджер combo box.',
-        'List with 6 items.',
-        'Военный.',
-        'Дипломат.',
-        'Пират.',
-        'Рейнджер.',
+        'Военный combo box collapsed',
+        'Дипломат combo box collapsed',
+        'Пират combo box collapsed',
+        'Рейнджер combo box collapsed',
     ],
 )
 step(
@@ -117,10 +126,9 @@ step(
     [
         'Серия panel.',
         'Трантболл combo box.',
-        'List with 14 items.',
-        'Экстрим-лайт.',
-        'Гугол.',
-        'Трантболл.',
+        'Экстрим-лайт combo box collapsed',
+        'Гугол combo box collapsed',
+        'Трантболл combo box collapsed',
     ],
 )
 # The read-only fields: each is reached by Tab, moved through by word and read by sentence. How
@@ -316,34 +324,38 @@ step(
     [
         'Малоки checked Радар',
         'Оружие 4',
+        'Раса Оборудование',
         MANGUST_PICTURE_AND_DESCRIPTION,
+        'Изображение Описание',
         'Информация Поиск Результаты ?',
     ],
 )
 step(
     'flat review downwards',
-    [REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW],
+    [REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW],
     [
+        'Изображение Описание',
         MANGUST_PICTURE_AND_DESCRIPTION,
+        'Раса Оборудование',
         'Оружие 4',
         'Малоки checked Радар',
         'Артефакты 4 checked Сканер',
-        'checked Дроид',
+        'Тип корабля checked Дроид',
         'Вместимость 100 %',
         'checked Захват',
         'Рейнджер Цена 130 % checked Генератор поля',
         'checked Форсаж',
-        'Время появл. 0',
+        'Серия Время появл. 0',
     ],
 )
 step(
     'flat review by word',
     [REVIEW_WORD, REVIEW_WORD_AFTER, REVIEW_WORD_AFTER, REVIEW_WORD_BEFORE],
     [
+        'Серия',
         'Время ',
         'появл.',
-        '0',
-        'появл.',
+        'Время ',
     ],
 )
 step(
@@ -355,6 +367,46 @@ step(
     ],
 )
 # A search without hits: the box, and back on the search page.
+# Back on the results by the page keys, backwards round the first page: the current row is told
+# of, and where-am-I finds it.
+step(
+    'results by the page keys',
+    ['ctrl+Prior', 'ctrl+Prior'],
+    [
+        'Кварцелинтовен: Велмурины link.',
+        'https://quarzelinthoven.example.org/',
+        'Результаты поиска.',
+        'table with 63 rows 6 columns',
+        '2.',
+        'Малоки.',
+        'Рейнджер.',
+        'Мангуст.',
+        '4.',
+        '4.',
+    ],
+)
+step(
+    'where am I in the results',
+    [WHERE_AM_I],
+    [
+        'table.',
+        '№',
+        '2.',
+        'table cell.',
+        '2.',
+        'column 1 of 6 row 2 of 63.',
+    ],
+)
+step(
+    'information by the page keys',
+    ['ctrl+Next', 'ctrl+Next'],
+    [
+        'Кварцелинтовен: Велмурины link.',
+        'https://quarzelinthoven.example.org/',
+        'Раса panel.',
+        'Малоки combo box.',
+    ],
+)
 step(
     'no races',
     ['ctrl+Tab', 'space', 'Tab', 'space', 'Tab', 'space', 'Tab', 'space', 'Tab', 'space'],

@@ -9,6 +9,7 @@
 #include "ui/about_page.h"
 #include "ui/results_model.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -433,6 +434,86 @@ TEST_F(Accessibility, FieldsAreNamedForScreenReaders) {
     EXPECT_EQ(headers.front(), table->child(4));
     EXPECT_EQ(headers.front()->text(QAccessible::Name), QStringLiteral("Серия"));
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Чёрная вдова"));
+}
+
+// A drop-down list offers its item as its name and its value, by place as a number too, so that a
+// reader hears a closed list's change while the list keeps the focus; no reader changes it.
+TEST_F(Accessibility, DropDownListsOfferTheirItemAsTheirValue) {
+    TMainForm& form = openShown();
+    for (QComboBox* list : {form.e_Race, form.e_Type, form.e_Mod}) {
+        SCOPED_TRACE(list->accessibleName().toStdString());
+        QAccessibleInterface* a = accessible(list);
+        ASSERT_TRUE(a && a->valueInterface());
+        EXPECT_EQ(a->role(), QAccessible::ComboBox);
+        const int last = list->count() - 1;
+        EXPECT_EQ(a->valueInterface()->minimumValue().toInt(), 0);
+        EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), last);
+        for (const int item : {last, 0, last / 2}) {
+            list->setCurrentIndex(item);
+            EXPECT_EQ(a->valueInterface()->currentValue().toInt(), item);
+            EXPECT_EQ(a->text(QAccessible::Name), list->itemText(item));
+            EXPECT_EQ(a->text(QAccessible::Value), list->itemText(item));
+        }
+        a->valueInterface()->setCurrentValue(last);
+        EXPECT_EQ(list->currentIndex(), last / 2) << "a reader's write changes nothing";
+
+        // Its one child is the list of items, closed or open.
+        ASSERT_EQ(a->childCount(), 1);
+        ASSERT_TRUE(a->child(0));
+        EXPECT_EQ(a->child(0)->object(), list->view());
+        EXPECT_EQ(a->indexOfChild(a->child(0)), 0);
+        EXPECT_EQ(a->child(1), nullptr);
+        EXPECT_EQ(a->child(-1), nullptr);
+        EXPECT_TRUE(a->state().expandable);
+        EXPECT_FALSE(a->state().expanded);
+        ASSERT_TRUE(a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_TRUE(list->view()->isVisible());
+        EXPECT_TRUE(a->state().expanded);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_EQ(list->currentIndex(), last / 2);
+    }
+}
+
+// Each group's title is offered as a text where it is drawn, after the group's controls, so that
+// a reader's review of the screen finds it above them; the group still names and labels them.
+TEST_F(Accessibility, GroupTitlesStandWhereTheyAreDrawn) {
+    TMainForm& form = openShown();
+    for (QWidget* page : {form.TabInfo, form.TabSearch}) {
+        form.setActivePage(page);
+        for (QGroupBox* box : page->findChildren<QGroupBox*>()) {
+            SCOPED_TRACE(box->title().toStdString());
+            QAccessibleInterface* group = accessible(box);
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->role(), QAccessible::Grouping);
+            EXPECT_EQ(group->text(QAccessible::Name), box->title());
+            const int controls =
+                static_cast<int>(box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
+            ASSERT_EQ(group->childCount(), controls + 1);
+            for (int i = 0; i < controls; ++i)
+                EXPECT_EQ(group->child(i)->parent(), group) << i;
+            QAccessibleInterface* title = group->child(controls);
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->role(), QAccessible::StaticText);
+            EXPECT_EQ(title->text(QAccessible::Name), box->title());
+            EXPECT_EQ(title->parent(), group);
+            EXPECT_EQ(group->indexOfChild(title), controls);
+            EXPECT_EQ(group->child(controls + 1), nullptr);
+            EXPECT_FALSE(title->state().invisible);
+
+            // Where the title is drawn: in the box's top edge, as wide as its text at least.
+            const QRect drawn = title->rect();
+            const QRect whole(box->mapToGlobal(QPoint(0, 0)), box->size());
+            EXPECT_TRUE(whole.contains(drawn)) << drawn.x() << "," << drawn.y();
+            EXPECT_GE(drawn.width(), box->fontMetrics().horizontalAdvance(box->title()));
+            EXPECT_LE(drawn.bottom(), whole.top() + box->fontMetrics().height() + 2);
+            for (int i = 0; i < controls; ++i)
+                EXPECT_GE(group->child(i)->rect().top(), drawn.top()) << i;
+        }
+    }
+    form.setActivePage(form.TabAbout);
+    EXPECT_TRUE(accessible(form.GroupBox2)->child(1)->state().invisible) << "a hidden page's";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // The information page: picking a hull, and the texts it shows of the hull's series.
 #include "tests/ui/window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QWindow>
@@ -12,6 +13,30 @@
 namespace {
 
 class InfoPage : public WindowTest {};
+
+// A typed letter in a closed list picks the next item that starts with it, wrapping round, and
+// the page shows that hull, as an arrow key's pick does.
+TEST_F(InfoPage, TypedLetterPicksTheNextItemStartingWithIt) {
+    TMainForm& form = openShown();
+    form.e_Race->setFocus(Qt::TabFocusReason);
+    const struct {
+        char16_t Letter;
+        const char* Race;
+    } typed[] = {{u'л', "Люди"}, {u'п', "Пеленги"}, {u'м', "Малоки"}, {u'г', "Гаальцы"}};
+    for (const auto& t : typed) {
+        const QString letter(QChar(t.Letter));
+        QTest::sendKeyEvent(QTest::Click, form.windowHandle(),
+                            static_cast<Qt::Key>(letter.toUpper().front().unicode()), letter,
+                            Qt::NoModifier);
+        EXPECT_EQ(form.e_Race->currentText(), QString::fromUtf8(t.Race));
+        EXPECT_FALSE(form.e_Race->view()->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), form.e_Race);
+        EXPECT_EQ(form.Image1->accessibleName(), QStringLiteral("Корпус: ") +
+                                                     QString::fromUtf8(t.Race) +
+                                                     QStringLiteral(", Рейнджер"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 50); // a new search, not a word
+    }
+}
 
 TEST_F(InfoPage, PickingRaceTypeAndSeries) {
     TMainForm& form = open();
