@@ -312,17 +312,3 @@ void installAccessibleInterfaces() {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(windowInterfaces); });
 }
-
-void announceClosedListChanges(QComboBox* list) {
-    // Qt tells of a closed list's new item by a change of the list's name and of its selection;
-    // Orca takes the name change for a repeat and reads the selection through a selection
-    // interface that Qt 6.4's bridge does not offer, so the change went unsaid. Told of as a
-    // change of the list's value, it is said while the list keeps the focus, so that where-am-I
-    // and flat review still start from the list.
-    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
-        if (index < 0 || !QAccessible::isActive() || !list->hasFocus() || list->view()->isVisible())
-            return;
-        QAccessibleValueChangeEvent change(list, index);
-        QAccessible::updateAccessibility(&change);
-    });
-}

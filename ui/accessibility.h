@@ -9,8 +9,3 @@
 // text, and every text is read by word and sentence without stopping the program. Installed
 // once, before the window's controls are made.
 void installAccessibleInterfaces();
-
-class QComboBox;
-// A closed drop-down list whose item the keys change (arrows, Home, End, a first letter) tells a
-// screen reader of the new item as the open list does.
-void announceClosedListChanges(QComboBox* list);

@@ -30,7 +30,6 @@ QComboBox* dropDownList(QGroupBox* parent, const QStringList& items) {
     list->setAccessibleName(parent->title());
     list->setGeometry(6, 20, 145, 21);
     list->addItems(items);
-    announceClosedListChanges(list);
     return list;
 }
 

@@ -94,24 +94,40 @@ struct TListKeyCase {
 
 class ClosedList : public ReaderEvents, public testing::WithParamInterface<TListKeyCase> {};
 
-TEST_P(ClosedList, TellsOfTheNewItemAsTheFocus) {
+// The new item is told of as the list's new value, and the list keeps the focus: no item of the
+// hidden list of items is told of as focused, or where-am-I would find that item, not the list.
+TEST_P(ClosedList, TellsOfTheNewItemAsTheListsValue) {
     TMainForm& form = openActive();
     QComboBox* list = form.e_Race;
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(list->hasFocus());
+    QCoreApplication::processEvents();
+    told().clear();
+    std::vector<TToldEvent> focus, value; // value: of the last key
     for (const Qt::Key key : GetParam().Keys) {
-        takeTold(QAccessible::Focus);
-        QTest::keyClick(list, key);
+        // A letter as the keyboard types it; Qt's key of a Cyrillic letter is its capital.
+        const QString letter = key > 0x400 ? QString(QChar(key)).toLower() : QString();
+        QTest::sendKeyEvent(QTest::Click, form.windowHandle(), key, letter, Qt::NoModifier);
+        QCoreApplication::processEvents();
+        value.clear();
+        for (const TToldEvent& e : told()) {
+            (e.Type == QAccessible::Focus ? focus : value).push_back(e);
+        }
+        std::erase_if(value, [list](const TToldEvent& e) {
+            return e.Type != QAccessible::ValueChanged || e.Object != list;
+        });
+        told().clear();
     }
     ASSERT_FALSE(list->view()->isVisible());
     const QString item = QString::fromUtf8(GetParam().Item);
     ASSERT_EQ(list->currentText(), item);
-    const std::vector<TToldEvent> focus = takeTold(QAccessible::Focus);
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].Object, list->view());
-    EXPECT_EQ(focus[0].Child, list->currentIndex());
-    EXPECT_EQ(focus[0].Role, QAccessible::ListItem);
-    EXPECT_EQ(focus[0].Name, item);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_TRUE(focus.empty()) << "told of " << focus.size() << " focus moves, the first to "
+                               << (focus.empty() ? "" : focus[0].Name.toStdString());
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_EQ(value[0].Object, list);
+    EXPECT_EQ(value[0].Role, QAccessible::ComboBox);
+    EXPECT_EQ(value[0].Name, item);
 }
 
 const TListKeyCase ListKeyCases[] = {
@@ -119,6 +135,8 @@ const TListKeyCase ListKeyCases[] = {
     {"DownTwiceThenUp", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "Пеленги"},
     {"End", {Qt::Key_End}, "Гаальцы"},
     {"EndThenHome", {Qt::Key_End, Qt::Key_Home}, "Малоки"},
+    // Qt finds a typed letter's item through the hidden list of items.
+    {"Letter", {static_cast<Qt::Key>(0x041B)}, "Люди"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, ClosedList, testing::ValuesIn(ListKeyCases), support::CaseName);
 
@@ -129,6 +147,38 @@ TEST_F(ReaderEvents, ClosedListChangedByCodeOrWithoutFocusTellsOfNoFocus) {
     form.e_Race->setCurrentIndex(2);
     for (const TToldEvent& e : takeTold(QAccessible::Focus))
         EXPECT_NE(e.Object, form.e_Race->view()) << "child " << e.Child;
+}
+
+// --- The results table -----------------------------------------------------------------------
+
+// Back on its page, the table tells of its current cell as focused, as a move by the arrow keys
+// does: Qt tells of the table alone, and where-am-I found no row.
+TEST_F(ReaderEvents, ResultsTableTellsOfItsCurrentCellWhenItTakesTheFocus) {
+    TMainForm& form = openActive();
+    form.setActivePage(form.TabSearch);
+    form.StartSearchBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(form.SearchResults->hasFocus());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Right);
+    const QModelIndex current = form.SearchResults->currentIndex();
+    ASSERT_EQ(current.row(), 1);
+    takeTold(QAccessible::Focus);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Ctrl+Tab" : "Ctrl+PgDown");
+        QTest::keyClick(form.windowHandle(), key, Qt::ControlModifier);
+        QTest::keyClick(form.windowHandle(), Qt::Key_PageUp, Qt::ControlModifier);
+        ASSERT_TRUE(form.SearchResults->hasFocus());
+        std::vector<TToldEvent> cells;
+        for (const TToldEvent& e : takeTold(QAccessible::Focus)) {
+            if (e.Object == form.SearchResults && e.Child >= 0)
+                cells.push_back(e);
+        }
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_EQ(cells[0].Role, QAccessible::Cell);
+        EXPECT_EQ(cells[0].Name, current.data().toString());
+        EXPECT_EQ(form.SearchResults->currentIndex(), current) << "the row stays";
+    }
 }
 
 // --- The tab row -----------------------------------------------------------------------------
