@@ -132,8 +132,12 @@ void TPageControl::pageLeaving(int coming) {
     // included, already names the new objects.
     if (QWidget* page = widget(coming); page && page != m_leaving)
         renewForScreenReaders(page);
-    const QWidget* focus = QApplication::focusWidget();
-    m_focusWasOnLeaving = focus && m_leaving && m_leaving->isAncestorOf(focus);
+    // An open drop-down's list is a window of its own, whose parent is the drop-down: the focus
+    // in it is on the page too.
+    m_focusWasOnLeaving = false;
+    for (const QWidget* w = QApplication::focusWidget(); w && m_leaving && !m_focusWasOnLeaving;
+         w = w->parentWidget())
+        m_focusWasOnLeaving = w == m_leaving;
 }
 
 void TPageControl::pageShown() {

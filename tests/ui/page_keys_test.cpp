@@ -150,3 +150,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, testing::ValuesIn(cases()), [](const au
 });
 
 } // namespace
+
+// A page key pressed while a drop-down's list is open, where the key goes to the list's own
+// window: the list closes and the focus goes to the first control of the page shown, as from the
+// closed drop-down, not back to whatever held it on that page before.
+TEST_F(PageKeys, FromAnOpenListFocusTheFirstControlOfThePageShown) {
+    const struct {
+        const char* List;
+        QComboBox* TMainForm::*Control;
+    } lists[] = {
+        {"race", &TMainForm::e_Race}, {"type", &TMainForm::e_Type}, {"series", &TMainForm::e_Mod}};
+    for (const auto& list : lists) {
+        for (const TPageKey& key : SwitchKeys) {
+            if (key.OnTabRow)
+                continue;
+            SCOPED_TRACE(std::string(list.List) + ", " + key.Name);
+            TMainForm& form = openShown();
+            // Each page away from its first control, so that a focus put back shows.
+            form.setActivePage(form.TabSearch);
+            form.e1_Artf->setFocus(Qt::TabFocusReason);
+            form.setActivePage(form.TabAbout);
+            form.Label6->setFocus(Qt::TabFocusReason);
+            form.setActivePage(form.TabInfo);
+            QComboBox* box = form.*list.Control;
+            box->setFocus(Qt::TabFocusReason);
+            box->showPopup();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup->windowHandle(), key.Key, key.Modifiers);
+            QWidget* shown = key.Step > 0 ? form.TabSearch : form.TabAbout;
+            ASSERT_EQ(form.PageControl->currentWidget(), shown);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), firstControlOf(shown))
+                << nameOf(QApplication::focusWidget()).toStdString();
+        }
+    }
+}
