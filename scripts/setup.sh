@@ -15,7 +15,7 @@ build=(
 )
 windows=(
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine
-    xvfb xdotool x11-apps netpbm hyperfine tesseract-ocr tesseract-ocr-rus
+    xvfb x11-utils xdotool x11-apps netpbm hyperfine tesseract-ocr tesseract-ocr-rus
 )
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format shellcheck

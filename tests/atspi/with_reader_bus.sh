@@ -33,16 +33,8 @@ done
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 dir=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$dir"' EXIT
-# Servers that start side by side now and then answer with a display that another one holds:
-# such a start is retried.
-for _ in 1 2 3 4 5; do
-    if xvfb_start "$dir"; then
-        xprop -root >/dev/null 2>&1 && break
-        xvfb_stop
-    fi
-    XvfbPid=
-done
-[ -n "${XvfbPid:-}" ] || {
+# (xvfb_start starts another server where one answers with a display that takes no connection.)
+xvfb_start "$dir" || {
     echo "with_reader_bus.sh: no virtual screen" >&2
     exit 1
 }
