@@ -12,7 +12,9 @@ if [ "${1:-}" = --inner ]; then
     shift
     "$launcher" --launch-immediately >/dev/null 2>&1 &
     bus=$!
-    trap 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null || true' EXIT
+    # The launcher may have ended by itself; under set -e a failing kill here would turn a
+    # passing run into a failure.
+    trap 'kill "$bus" 2>/dev/null || true; wait "$bus" 2>/dev/null || true' EXIT
     for _ in $(seq 600); do
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
             org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
