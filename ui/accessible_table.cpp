@@ -166,7 +166,8 @@ public:
             return s;
         }
         const QRect shown(m_view->mapToGlobal(QPoint(0, 0)), m_view->size());
-        s.invisible = !shown.intersects(rect());
+        // A hidden view keeps its geometry: a closed list, a table on a page not shown.
+        s.invisible = !m_view->isVisible() || !shown.intersects(rect());
         const QItemSelectionModel* selection = m_view->selectionModel();
         s.selected = selection && selection->isSelected(m_index);
         s.focused = selection && selection->currentIndex() == m_index;

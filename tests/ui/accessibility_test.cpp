@@ -518,6 +518,37 @@ TEST_F(Accessibility, GroupTitlesStandWhereTheyAreDrawn) {
 
 } // namespace
 
+// A cell tells a reader it is on the screen only while its table or list shows: the results
+// table's current cell once its page is left, and a closed list's current item, are not.
+TEST_F(Accessibility, CellsOfAHiddenTableOrClosedListAreNotShowing) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_TRUE(form.SearchResults->isVisible());
+    const auto cell = [](QAbstractItemView* view) {
+        QAccessibleInterface* table = accessible(view);
+        EXPECT_TRUE(table && table->tableInterface());
+        return table && table->tableInterface()
+                   ? table->tableInterface()->cellAt(view->currentIndex().row(),
+                                                     view->currentIndex().column())
+                   : nullptr;
+    };
+    QAccessibleInterface* result = cell(form.SearchResults);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->state().invisible) << "on the results page";
+    form.setActivePage(form.TabInfo);
+    EXPECT_TRUE(cell(form.SearchResults)->state().invisible) << "on the information page";
+    for (QComboBox* list : {form.e_Race, form.e_Type, form.e_Mod}) {
+        SCOPED_TRACE(list->accessibleName().toStdString());
+        ASSERT_TRUE(cell(list->view()));
+        EXPECT_TRUE(cell(list->view())->state().invisible) << "closed";
+        list->showPopup();
+        ASSERT_TRUE(list->view()->isVisible());
+        EXPECT_FALSE(cell(list->view())->state().invisible) << "open";
+        list->hidePopup();
+        EXPECT_TRUE(cell(list->view())->state().invisible) << "closed again";
+    }
+}
+
 // The results table waits for its first show to lay out its header; a screen reader that comes
 // while it has never shown finds the column titles all the same.
 TEST_F(Accessibility, NeverShownResultsTableReadsItsTitlesToAScreenReader) {
