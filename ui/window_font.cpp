@@ -67,13 +67,14 @@ bool hasStrike(const QRawFont& font, int ppem) {
     return false;
 }
 
-QString glyphFault(const QRawFont& font, const QString& characters, qint64* total) {
+QString glyphFault(const QRawFont& font, const QString& characters, TFaceCheck check,
+                   qint64* total) {
     QString lacking;
     *total = 0;
     for (QChar c : characters) {
         const QList<quint32> glyphs = font.glyphIndexesForString(QString(c));
-        const qint64 mark =
-            font.supportsCharacter(c) && glyphs.size() == 1 ? ink(font, glyphs[0]) : 0;
+        const bool mapped = font.supportsCharacter(c) && glyphs.size() == 1 && glyphs[0] != 0;
+        const qint64 mark = !mapped ? 0 : check == TFaceCheck::Mapped ? 1 : ink(font, glyphs[0]);
         if (mark == 0)
             lacking += c;
         *total += mark;
@@ -82,6 +83,13 @@ QString glyphFault(const QRawFont& font, const QString& characters, qint64* tota
 }
 
 } // namespace
+
+// Only Wine's GDI has been seen to map a glyph it then draws blank.
+#ifdef _WIN32
+constexpr TFaceCheck windowFaceCheck = TFaceCheck::Drawn;
+#else
+constexpr TFaceCheck windowFaceCheck = TFaceCheck::Mapped;
+#endif
 
 QString windowCharacters() {
     QString characters;
@@ -94,7 +102,8 @@ QString windowCharacters() {
     return characters;
 }
 
-QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QString& characters) {
+QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QString& characters,
+                  TFaceCheck check) {
     if (!regular.isValid() || !bold.isValid())
         return QStringLiteral("not found");
     regular.setPixelSize(pixelSize);
@@ -104,10 +113,17 @@ QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QStrin
         return QStringLiteral("has a bitmap strike of %1 pixels").arg(ppem);
     qint64 regularInk = 0;
     qint64 boldInk = 0;
-    if (QString fault = glyphFault(regular, characters, &regularInk); !fault.isEmpty())
+    if (QString fault = glyphFault(regular, characters, check, &regularInk); !fault.isEmpty())
         return fault;
-    if (QString fault = glyphFault(bold, characters, &boldInk); !fault.isEmpty())
+    if (QString fault = glyphFault(bold, characters, check, &boldInk); !fault.isEmpty())
         return QStringLiteral("in bold ") + fault;
+    if (check == TFaceCheck::Mapped) {
+        if (bold.weight() <= regular.weight())
+            return QStringLiteral("draws its bold as light as its regular (weight %1 of %2)")
+                .arg(bold.weight())
+                .arg(regular.weight());
+        return {};
+    }
     if (double(boldInk) < BoldInkRatio * double(regularInk))
         return QStringLiteral("draws its bold as light as its regular (%1 of its ink)")
             .arg(double(boldInk) / double(regularInk), 0, 'f', 2);
@@ -142,7 +158,7 @@ QFont windowFont() {
                 QFont heavy = face;
                 heavy.setBold(true);
                 fault = faceFault(QRawFont::fromFont(face), QRawFont::fromFont(heavy), size * ratio,
-                                  characters);
+                                  characters, windowFaceCheck);
                 if (!fault.isEmpty())
                     break;
             }

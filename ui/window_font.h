@@ -20,7 +20,14 @@ QString windowCharacters();
 // empty text if it can: a character it lacks or draws blank, a bold drawn no heavier than the
 // regular, or a bitmap strike of that size, which Wine measures by the outline but draws from the
 // strike, so that Qt cuts glyphs and leaves gaps inside words.
-QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QString& characters);
+// Drawn rasterises every character and weighs its ink, which is what finds the faces that Wine's
+// GDI maps but draws blank or draws bold as light as regular; Mapped asks the face's own tables
+// only (its character map and weight), which is all that a FreeType desktop needs and costs a
+// fraction of a start-up instead of a third of it.
+enum class TFaceCheck { Drawn, Mapped };
+
+QString faceFault(QRawFont regular, QRawFont bold, qreal pixelSize, const QString& characters,
+                  TFaceCheck check = TFaceCheck::Drawn);
 
 // The window's font: the first face of the chain that draws every character the window may show,
 // regular and bold, at every size it shows at on the screen's density.

@@ -51,14 +51,19 @@ TEST(WindowFont, AFaceIsTakenOnlyIfItDrawsEveryCharacterInRegularAndBold) {
          QStringLiteral("not found")},
     };
     const QString characters = windowCharacters();
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const QString fault = faceFault(QRawFont(c.Regular, c.PixelSize),
-                                        QRawFont(c.Bold, c.PixelSize), c.PixelSize, characters);
-        if (c.Fault.isEmpty())
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        else
-            EXPECT_TRUE(fault.startsWith(c.Fault)) << fault.toStdString();
+    // The face's own tables find every one of these as the drawing does.
+    for (TFaceCheck check : {TFaceCheck::Drawn, TFaceCheck::Mapped}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) +
+                         (check == TFaceCheck::Drawn ? ", drawn" : ", from its tables"));
+            const QString fault =
+                faceFault(QRawFont(c.Regular, c.PixelSize), QRawFont(c.Bold, c.PixelSize),
+                          c.PixelSize, characters, check);
+            if (c.Fault.isEmpty())
+                EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+            else
+                EXPECT_TRUE(fault.startsWith(c.Fault)) << fault.toStdString();
+        }
     }
 }
 #endif
