@@ -178,6 +178,33 @@ TEST(HullBlock, AFolderGivenAsAFileIsNamed) {
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"exe", "folder"}));
 }
 
+// An empty argument (an unset shell variable, say) is named as such, and nothing is written.
+TEST(HullBlock, AnEmptyNameIsNamedAsSuch) {
+    TTempDir dir;
+    TBlockFixture::writeBytes(dir / "exe", Image);
+    const std::string tables[] = {Tables / "base_hulls.tsv", Tables / "series.tsv"};
+    struct TCase {
+        std::vector<std::string> Arguments;
+        int Place;
+    };
+    for (const TCase& c :
+         {TCase{{"build", tables[0], tables[1], ""}, 3},
+          TCase{{"build", "", tables[1], dir / "o"}, 1},
+          TCase{{"dump", "", dir / "b.tsv", dir / "s.tsv"}, 1},
+          TCase{{"dump", dir / "exe", dir / "b.tsv", ""}, 3}, TCase{{"attach", dir / "exe", ""}, 2},
+          TCase{{"--lock-wait", "1", "attach", "", dir / "exe"}, 1}}) {
+        const TRun r = hullblock(c.Arguments);
+        EXPECT_EQ(r.Status, 1) << c.Arguments[0];
+        EXPECT_EQ(r.Errors, "hullblock: the " +
+                                std::string(c.Place == 1   ? "first"
+                                            : c.Place == 2 ? "second"
+                                                           : "third") +
+                                " file's name is empty: it names no file\n");
+    }
+    EXPECT_EQ(readWholeFile(dir / "exe"), Image);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"exe"});
+}
+
 // Each line of a table, as cells, so that one field of one line can be changed.
 std::string withField(const std::string& table, int line, int column, const std::string& value) {
     std::string out;
@@ -292,7 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{"DuplicateYoIgnoringCase", extraSeries("ЧЁРНЫЙ ЧЕРЕП" + Numbers + "Текст.\n"),
                    "series.tsv:91: the name \"ЧЁРНЫЙ ЧЕРЕП\" is already taken"},
         TBadSource{"NotInWindows1251", extraSeries("Лишняя" + Numbers + "Знак ∞ здесь.\n"),
-                   "series.tsv:91: the description in column 16 holds the character \"∞\""},
+                   "series.tsv:91: the description in column 16 holds the character \"∞\" "
+                   "(U+221E) at byte 10"},
+        TBadSource{"InvisibleNotInWindows1251", extraSeries("Лишняя\u200F" + Numbers + "Текст.\n"),
+                   "series.tsv:91: the name in column 1 holds the character \"\u200F\" (U+200F) "
+                   "at byte 13, which Windows-1251 cannot hold"},
         TBadSource{"MalformedUtf8", extraSeries("Лишн\xD1" + Numbers + "Текст.\n"),
                    "series.tsv:91: the name in column 1 is not valid UTF-8 at byte 9"},
         TBadSource{"OverlongUtf8", extraSeries("A\xC1\x81" + Numbers + "Текст.\n"),

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,13 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        // An unset shell variable, say: otherwise it reads as ": names a folder, not a file".
+        static const char* const places[] = {"first", "second", "third"};
+        for (std::size_t i = 1; i < args.size() && i <= std::size(places); ++i) {
+            if (args[i].empty())
+                throw TSourceError(std::string("the ") + places[i - 1] +
+                                   " file's name is empty: it names no file");
+        }
         if (args.size() == 4 && args[0] == "build")
             build(args[1], args[2], args[3], options);
         else if (args.size() == 4 && args[0] == "dump")

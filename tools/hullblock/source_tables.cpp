@@ -267,8 +267,16 @@ public:
             while (failure.Offset + length < cell.size() &&
                    (static_cast<unsigned char>(cell[failure.Offset + length]) & 0xC0) == 0x80)
                 ++length;
+            // The code point too: a mark such as U+200F shows nothing between the quotes.
+            const auto lead = static_cast<unsigned char>(cell[failure.Offset]);
+            unsigned codePoint = length == 1 ? lead : lead & (0x7Fu >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                codePoint =
+                    codePoint << 6 | (static_cast<unsigned char>(cell[failure.Offset + k]) & 0x3Fu);
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", codePoint);
             fail(where + " holds the character \"" +
-                 std::string(cell.substr(failure.Offset, length)) + "\" at byte " +
+                 std::string(cell.substr(failure.Offset, length)) + "\" (" + name + ") at byte " +
                  std::to_string(failure.Offset + 1) + ", which Windows-1251 cannot hold");
         }
         if (encoded->size() > std::numeric_limits<std::uint16_t>::max())
