@@ -66,24 +66,31 @@ QColor paneColour(const QWidget* page) {
 }
 
 // The designed colour where it reads on the page (WCAG AA, 4.5:1), as on every light palette;
-// on a dark one the designed colour mixed with white, the least that reads, so that the navy
-// link stays a blue one. Styles draw a page in its palette's window or button colour or in a
-// shade of their own: the colour must read on each.
+// where the page is dark the designed colour mixed with white, the least that reads, so that the
+// navy link stays a blue one. What is behind the text is the pane the style paints: a shade of
+// its own on Fusion, the theme's white on Windows whatever the palette says. Where the palette's
+// window and button colours are as dark (or as light) as the pane, the style may paint the page
+// in them too, so the colour must read on those as well.
 QColor readableOn(const QColor& designed, const QWidget* page) {
     constexpr double Readable = 4.5;
-    const QColor window = page->palette().color(QPalette::Window);
-    const QColor button = page->palette().color(QPalette::Button);
+    constexpr double Dark = 0.18; // below it white stands out more than black does
     const QColor pane = paneColour(page);
-    // Below a luminance of 0.18 white stands out from the background more than black does.
-    const QColor towards = luminance(window) < 0.18 ? Qt::white : Qt::black;
+    const bool darkPane = luminance(pane) < Dark;
+    std::vector<QColor> behind{pane};
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+        const QColor colour = page->palette().color(role);
+        if ((luminance(colour) < Dark) == darkPane)
+            behind.push_back(colour);
+    }
+    const QColor towards = darkPane ? Qt::white : Qt::black;
     for (int step = 0; step <= 20; ++step) {
         const double t = step / 20.0;
         const auto mix = [t](int from, int to) { return int(std::lround(from + (to - from) * t)); };
         const QColor mixed(mix(designed.red(), towards.red()),
                            mix(designed.green(), towards.green()),
                            mix(designed.blue(), towards.blue()));
-        if (std::min({contrast(mixed, window), contrast(mixed, button), contrast(mixed, pane)}) >=
-            Readable)
+        if (std::all_of(behind.begin(), behind.end(),
+                        [&](const QColor& b) { return contrast(mixed, b) >= Readable; }))
             return mixed;
     }
     return towards;
@@ -106,9 +113,13 @@ protected:
     }
 
 private:
+    // An invalid colour stands for the desktop's own text colour.
     void apply() {
         for (const auto& [label, colour] : m_designed)
-            setTextColour(label, readableOn(colour, m_page));
+            setTextColour(label, readableOn(colour.isValid()
+                                                ? colour
+                                                : m_page->palette().color(QPalette::WindowText),
+                                            m_page));
     }
 
     QWidget* m_page;
@@ -151,7 +162,8 @@ void TMainForm::buildAboutPage() {
     Label6->setFont(font);
     Label6->move(148, 236);
     Label6->setAccessibleName(Label6->text());
-    new TLinkColours(TabAbout, {{Label5, QColor(0, 0, 128)}, {Label6, Qt::black}});
+    new TLinkColours(TabAbout,
+                     {{Label4, QColor()}, {Label5, QColor(0, 0, 128)}, {Label6, Qt::black}});
 
     // Only this page shows its picture and its face of 13 pixels, so both wait until the page is
     // first shown: the window opens on another one.
