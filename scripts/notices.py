@@ -220,12 +220,12 @@ class QtTree:
     def reached(self, objects):
         """The sources of the objects (by their names, as CMake names them) and every file they
         include, directly or through others."""
-        todo = []
+        pending = []
         for obj in objects:
-            todo += self.by_name.get(obj[:-len(".obj")] if obj.endswith(".obj") else obj, [])
-        seen = set(todo)
-        while todo:
-            path = todo.pop()
+            pending += self.by_name.get(obj[:-len(".obj")] if obj.endswith(".obj") else obj, [])
+        seen = set(pending)
+        while pending:
+            path = pending.pop()
             if not path.endswith(SOURCE_SUFFIXES) and "." in os.path.basename(path):
                 continue
             try:
@@ -236,7 +236,7 @@ class QtTree:
                 for target in self.resolve(path, name):
                     if target not in seen:
                         seen.add(target)
-                        todo.append(target)
+                        pending.append(target)
         return seen
 
 

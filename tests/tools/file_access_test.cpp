@@ -57,8 +57,8 @@ bool keepsAccessLists(const fs::path& folder) {
             GTEST_SKIP() << "the file system of " << (dir).path() << " keeps no access lists";     \
     } while (false)
 
-void setAcl(const fs::path& path, const std::string& spec) {
-    ASSERT_EQ(std::system(("setfacl " + spec + " " + shellWord(path)).c_str()), 0) << spec;
+void setAcl(const fs::path& path, const std::string& entries) {
+    ASSERT_EQ(std::system(("setfacl " + entries + " " + shellWord(path)).c_str()), 0) << entries;
 }
 
 // A named entry for a user other than the caller and the owner.
