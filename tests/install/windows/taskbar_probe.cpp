@@ -13,7 +13,7 @@
 //                                      does; says what it saw and exits 1 where that went wrong
 //
 // Texts are printed as UTF-8.
-#include <windows.h>
+#include "tests/install/windows/window_text.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -21,21 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string utf8(const std::wstring& text) {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-    if (n > 1)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring titleOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The file name of the program a window belongs to.
 std::wstring programOf(HWND window) {

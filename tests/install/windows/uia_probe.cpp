@@ -16,6 +16,7 @@
 // lacks them may end, and exit 1 where the window stops answering or its program ends.
 // Texts are printed as UTF-8.
 #include "tests/install/windows/uia_client.h"
+#include "tests/install/windows/window_text.h"
 
 #include <climits>
 #include <cstdio>
@@ -23,13 +24,6 @@
 #include <string>
 
 namespace {
-
-std::wstring titleOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The shown window of that caption with a size of its own.
 HWND windowOf(const std::wstring& caption) {
