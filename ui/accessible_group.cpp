@@ -4,12 +4,20 @@
 #include "ui/accessible_group.h"
 
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
 namespace {
+
+// Where a drop-down list reads its caption itself, after its item (AT-SPI, accessible_list.cpp).
+#ifdef _WIN32
+constexpr bool ListsReadTheirCaption = false;
+#else
+constexpr bool ListsReadTheirCaption = true;
+#endif
 
 QString titleOf(const QGroupBox* box) {
     QString title = box->title();
@@ -78,6 +86,9 @@ public:
     TAccessibleGroupBox& operator=(const TAccessibleGroupBox&) = delete;
 
     QString text(QAccessible::Text t) const override {
+        // A reader would say the title a second time as the group's name on the way in.
+        if (t == QAccessible::Name && ListsReadTheirCaption && holdsOnlyAListCaptionedByTheTitle())
+            return {};
         const QString own = QAccessibleWidget::text(t);
         if (!own.isEmpty())
             return own;
@@ -118,6 +129,12 @@ private:
     QGroupBox* box() const { return static_cast<QGroupBox*>(widget()); }
     bool hasTitle() const { return !titleOf(box()).isEmpty(); }
     int controlCount() const { return QAccessibleWidget::childCount(); }
+    bool holdsOnlyAListCaptionedByTheTitle() const {
+        const QAccessibleInterface* only =
+            controlCount() == 1 ? QAccessibleWidget::child(0) : nullptr;
+        const auto* list = only ? qobject_cast<const QComboBox*>(only->object()) : nullptr;
+        return list && !list->isEditable() && list->accessibleName() == titleOf(box());
+    }
     QAccessibleInterface* title() const {
         if (!m_title)
             m_title = QAccessible::registerAccessibleInterface(new TAccessibleGroupTitle(box()));

@@ -9,6 +9,12 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool NamedByItsItem = false;
+#else
+constexpr bool NamedByItsItem = true;
+#endif
+
 class TAccessibleDropDownList : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit TAccessibleDropDownList(QComboBox* list)
@@ -23,11 +29,18 @@ public:
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    // As Qt has it on Linux: the name is the item shown.
+    // As Qt has it on each platform. On Linux the name is the item shown: Orca speaks a closed
+    // list's new item by the list's name and reads neither its value nor a label there, so the
+    // caption goes with the description, which Orca reads after the item on the focus and at
+    // where-am-I. On Windows UI Automation names the list by its caption, and Narrator and NVDA
+    // read the item as its value.
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name || t == QAccessible::Value)
+        if (t == QAccessible::Value || (t == QAccessible::Name && NamedByItsItem))
             return list()->currentText();
-        return QAccessibleWidget::text(t);
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Description && NamedByItsItem && own.isEmpty())
+            return list()->accessibleName();
+        return own;
     }
 
     QAccessible::State state() const override {

@@ -12,6 +12,14 @@
 
 namespace {
 
+// AT-SPI readers name a field by the label it is labelled by; UI Automation has no such
+// relation for Narrator and NVDA to read, and names it by its own name alone.
+#ifdef _WIN32
+constexpr bool NamedByItsLabel = false;
+#else
+constexpr bool NamedByItsLabel = true;
+#endif
+
 // Where the stretches of the text begin, and its length last: 0 = b0 < b1 < ... < bn = length.
 std::vector<int> stretchBounds(const QString& text, QAccessible::TextBoundaryType boundary) {
     const int length = static_cast<int>(text.size());
@@ -161,6 +169,10 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return shown();
+        // A name that only repeats the label is read twice where the field is empty: a
+        // reader's review of the screen reads an empty field by its name, after the label.
+        if (t == QAccessible::Name && NamedByItsLabel && repeatsItsLabel())
+            return {};
         return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
@@ -269,6 +281,13 @@ public:
 
 private:
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    bool repeatsItsLabel() const {
+        const QString name = QAccessibleWidget::text(QAccessible::Name);
+        const auto labels = QAccessibleWidget::relations(QAccessible::Label);
+        return !name.isEmpty() && std::any_of(labels.cbegin(), labels.cend(), [&](const auto& l) {
+            return l.first->text(QAccessible::Name) == name;
+        });
+    }
     // What the field shows: a hidden entry reads as its mask characters.
     QString shown() const {
         return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();

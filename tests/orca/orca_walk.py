@@ -7,7 +7,8 @@ Usage: orca_walk.py PROGRAM [--record]    (HULLREF_ORCA_LOG=FILE keeps Orca's lo
 
 Runs a virtual X server with openbox, a D-Bus session with the accessibility bus, Orca and the
 program (orca_desktop.py); sends each step's keys and compares what Orca speaks with the step's
-lines. --record prints what Orca says instead, as the table below holds it. Exits 77 (skipped)
+lines; then starts a copy of the program whose catalogue cannot be read and walks its empty
+page. --record prints what Orca says instead, as the table below holds it. Exits 77 (skipped)
 when a tool is missing.
 """
 
@@ -43,8 +44,8 @@ TEXT_MOVES = ["Home", "ctrl+Right", "ctrl+Right", "End", "ctrl+Left", "ctrl+Left
 WALK = []
 
 
-def step(name, keys, says):
-    WALK.append(Step(name, keys, says))
+def step(name, keys, says, walk=WALK):
+    walk.append(Step(name, keys, says))
 
 
 def description(series):
@@ -78,8 +79,8 @@ step(
     ['Tab', 'shift+Tab'],
     [
         'layered pane',
-        'Раса panel.',
         'Малоки combo box.',
+        'Раса.',
         'Информация page tab.',
     ],
 )
@@ -88,8 +89,8 @@ step(
     ['Tab', 'Down', 'Up', 'End', 'Home', 'Cyrillic_el', 'Home'],
     [
         'layered pane',
-        'Раса panel.',
         'Малоки combo box.',
+        'Раса.',
         'Пеленги combo box collapsed',
         'Малоки combo box collapsed',
         'Гаальцы combo box collapsed',
@@ -98,13 +99,15 @@ step(
         'Малоки combo box collapsed',
     ],
 )
-# A closed list keeps the focus as its item changes: where-am-I names the list.
+# A closed list keeps the focus as its item changes: where-am-I names the list's item and its
+# caption.
 step(
     'where am I in a closed list',
     ['Down', WHERE_AM_I, 'Up'],
     [
         'Пеленги combo box collapsed',
         'Пеленги combo box.',
+        'Раса.',
         'Малоки combo box collapsed',
     ],
 )
@@ -112,8 +115,8 @@ step(
     'ship-type list',
     ['Tab', 'Down', 'End', 'Cyrillic_pe', 'Home'],
     [
-        'Тип корабля panel.',
         'Рейнджер combo box.',
+        'Тип корабля.',
         'Военный combo box collapsed',
         'Дипломат combo box collapsed',
         'Пират combo box collapsed',
@@ -124,8 +127,8 @@ step(
     'series list',
     ['Tab', 'Down', 'Cyrillic_ghe', 'Home'],
     [
-        'Серия panel.',
         'Трантболл combo box.',
+        'Серия.',
         'Экстрим-лайт combo box collapsed',
         'Гугол combo box collapsed',
         'Трантболл combo box collapsed',
@@ -314,8 +317,8 @@ step(
         'Мангуст.',
         '4.',
         '4.',
-        'Раса panel.',
         'Малоки combo box.',
+        'Раса.',
     ],
 )
 step(
@@ -362,8 +365,8 @@ step(
     'leave flat review',
     ['Tab'],
     [
-        'Тип корабля panel.',
         'Рейнджер combo box.',
+        'Тип корабля.',
     ],
 )
 # A search without hits: the box, and back on the search page.
@@ -403,8 +406,8 @@ step(
     [
         'Кварцелинтовен: Велмурины link.',
         'https://quarzelinthoven.example.org/',
-        'Раса panel.',
         'Малоки combo box.',
+        'Раса.',
     ],
 )
 step(
@@ -485,6 +488,59 @@ step(
     ],
 )
 
+# The window again, after a read error has left every field empty. Flat review reads each caption
+# once, and the field after it as Orca reads an empty field: by its role, or by its hint where it
+# has one. Where-am-I still names the field by its caption.
+READ_ERROR_SAYS = [
+    'alert Кварцелинтовен - типы корпусов.',
+    'I/O error 22.',
+    'OK push button.',
+    *START_SAYS,
+]
+AFTER_READ_ERROR = []
+step(
+    'flat review of the empty fields',
+    [REVIEW_LINE, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW],
+    [
+        'Информация Поиск ?',
+        'Изображение Описание',
+        'Корпус: Малоки, Рейнджер',
+        'Раса Оборудование',
+        'Оружие text',
+        'Малоки not checked Радар',
+        'Артефакты text not checked Сканер',
+        'Тип корабля not checked Дроид',
+        'Вместимость Доля (в процентах) вместимости корпуса от объёма базовой модели %',
+    ],
+    AFTER_READ_ERROR,
+)
+step(
+    'an empty series list',
+    ['Tab', 'Tab', 'Tab', WHERE_AM_I],
+    [
+        'Малоки combo box.',
+        'Раса.',
+        'Рейнджер combo box.',
+        'Тип корабля.',
+        'combo box.',
+        'Серия.',
+        'combo box.',
+        'Серия.',
+    ],
+    AFTER_READ_ERROR,
+)
+# Orca says nothing as the focus comes to an empty field (Qt tells of its caret before its
+# focus); where-am-I names it.
+step('an empty field', ['Tab', WHERE_AM_I], ['Оружие read only text.'], AFTER_READ_ERROR)
+step(
+    'an empty field with a hint',
+    ['Tab', 'Tab', WHERE_AM_I],
+    [
+        'Вместимость read only text.',
+        'Доля (в процентах) вместимости корпуса от объёма базовой модели.',
+    ],
+    AFTER_READ_ERROR,
+)
 
 WINDOW_TITLE = "Кварцелинтовен - типы кораблей"
 
@@ -501,10 +557,35 @@ def keysyms_of_walk():
     return {key for s in WALK for key in s.keys if key.startswith("Cyrillic_")}
 
 
-def start_program(processes, program, log):
-    """Starts the program under Orca; returns it once Orca has spoken of its window."""
+def program_with_read_error(program, temp):
+    """A copy of the program whose block starts before its file does: the load fails with a read
+    error and the window opens with its fields empty."""
+    copy = os.path.join(temp, "read-error", "hullref")
+    os.mkdir(os.path.dirname(copy))
+    shutil.copy(program, copy)
+    with open(copy, "r+b") as f:
+        f.seek(-4, os.SEEK_END)
+        f.write((os.path.getsize(copy) + 1).to_bytes(4, "little"))
+    return copy
+
+
+def start_program(processes, program, log, box=False):
+    """Starts the program under Orca; returns it once Orca has spoken of its window. With box,
+    the program shows an error box first, which Enter closes."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app = processes.start("hullref", [program], env)
+    before = len(log.said)
+
+    def spoke_since(text):
+        log.poll()
+        return any(text in line for line in log.said[before:])
+
+    app = processes.start("hullref-read-error" if box else "hullref", [program], env)
+    if box:
+        desktop.wait_for("Orca never spoke of the error box", lambda: spoke_since("OK push button"), 60)
+        log.settle()
+        keys = log.keys + press("Return")
+        if not log.wait_for_keys(keys):
+            raise SystemExit("FAIL: Enter never reached Orca in the error box")
     window = []
 
     def window_mapped():
@@ -519,7 +600,7 @@ def start_program(processes, program, log):
     # On a busy machine the window manager may map the window without activating it; the
     # player's window is the active one, as it is when started from a desktop.
     subprocess.run(["xdotool", "windowactivate", window[0]], capture_output=True)
-    desktop.wait_for("Orca never spoke of the window", lambda: log.spoke(" frame."), 60)
+    desktop.wait_for("Orca never spoke of the window", lambda: spoke_since(" frame."), 60)
     return app
 
 
@@ -531,12 +612,12 @@ def press(key):
     return 1
 
 
-def walk(app, log, record):
+def walk(app, log, record, steps, start_says):
     """Each step's keys, one at a time: the next key goes once Orca has seen the last one and
     fallen silent. Returns what Orca said at each step and the steps that failed."""
     heard, failures = [], []
     keys = log.keys
-    for s in [Step("start", [], START_SAYS)] + WALK:
+    for s in [Step("start", [], start_says)] + steps:
         for key in s.keys:
             keys += press(key)
             if not log.wait_for_keys(keys):
@@ -588,7 +669,14 @@ def inner(program, record, temp):
     try:
         log = desktop.start_desktop(processes, dict(os.environ), temp, keysyms_of_walk())
         app = start_program(processes, program, log)
-        heard, failures = walk(app, log, record)
+        heard, failures = walk(app, log, record, WALK, START_SAYS)
+        if not failures:
+            app.terminate()
+            app.wait(30)
+            broken = program_with_read_error(program, temp)
+            app = start_program(processes, broken, log, box=True)
+            more, failures = walk(app, log, record, AFTER_READ_ERROR, READ_ERROR_SAYS)
+            heard += more
         return report(heard, failures, record)
     finally:
         processes.stop()

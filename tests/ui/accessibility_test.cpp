@@ -25,6 +25,13 @@ using support::PrintTo;
 
 class Accessibility : public WindowTest {};
 
+// AT-SPI readers name a control by its labels; UI Automation's clients by its name.
+#ifdef _WIN32
+constexpr bool NamedByLabels = false;
+#else
+constexpr bool NamedByLabels = true;
+#endif
+
 QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
@@ -390,31 +397,59 @@ QString accessibleName(QWidget* w) {
     return a ? a->text(QAccessible::Name) : QString();
 }
 
+// What a reader names each control by. On AT-SPI a captioned field has no name of its own, only
+// its caption label, so that an empty field is not read as its caption a second time; a list's
+// name is its item and its caption comes as its description. UI Automation names both by their
+// captions, the list's item being its value.
+void expectNamedByTheirCaptions(const TMainForm& form) {
+    for (TLabeledEdit* field : {form.eWeapons, form.eArtf, form.eCapacity, form.ePrice, form.eTime,
+                                form.eProbability, form.e1_Weapons, form.e1_Artf}) {
+        const QString caption = field->EditLabel->text();
+        SCOPED_TRACE(caption.toStdString() + " showing \"" + field->text().toStdString() + "\"");
+        QAccessibleInterface* a = accessible(field);
+        ASSERT_TRUE(a);
+        QStringList labels;
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{caption});
+        EXPECT_EQ(a->text(QAccessible::Name), NamedByLabels ? QString() : caption);
+        EXPECT_EQ(field->accessibleName(), caption);
+    }
+    for (QComboBox* list : {form.e_Race, form.e_Type, form.e_Mod}) {
+        const QString caption = static_cast<QGroupBox*>(list->parentWidget())->title();
+        SCOPED_TRACE(caption.toStdString());
+        QAccessibleInterface* a = accessible(list);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(QAccessible::Name), NamedByLabels ? list->currentText() : caption);
+        EXPECT_EQ(a->text(QAccessible::Value), list->currentText());
+        EXPECT_EQ(a->text(QAccessible::Description), NamedByLabels ? caption : QString());
+    }
+}
+
 TEST_F(Accessibility, FieldsAreNamedForScreenReaders) {
+    {
+        // After a read error, with every field and the series list empty.
+        TTempDir dir;
+        TBlockFixture block;
+        block.TruncateTo = block.baseRecordAt(3);
+        const TMainForm& form = open(block.write(dir / "exe"));
+        ASSERT_EQ(Boxes.size(), 1u);
+        ASSERT_TRUE(form.eWeapons->text().isEmpty());
+        ASSERT_EQ(form.e_Mod->count(), 0);
+        expectNamedByTheirCaptions(form);
+    }
     TMainForm& form = open();
+    ASSERT_EQ(form.eWeapons->text(), QStringLiteral("4"));
+    expectNamedByTheirCaptions(form);
+
     const std::pair<QWidget*, const char*> named[] = {
-        {form.e_Race, "Раса"},
-        {form.e_Type, "Тип корабля"},
-        {form.e_Mod, "Серия"},
-        {form.eWeapons, "Оружие"},
-        {form.eArtf, "Артефакты"},
-        {form.eCapacity, "Вместимость"},
-        {form.ePrice, "Цена"},
-        {form.eTime, "Время появл."},
-        {form.eProbability, "Вероятность появления"},
         {form.ePercent, "Вероятность появления, %"},
         {form.Image1, "Корпус: Малоки, Рейнджер"},
-        {form.e1_Weapons, "Оружие, не меньше"},
-        {form.e1_Artf, "Артефакты, не меньше"},
         {form.StartSearchBtn, "Старт!"},
         {form.SearchResults, "Результаты поиска"},
     };
-    for (const auto& [widget, name] : named) {
-        // On Linux a drop-down list reports its value as its name and its caption separately.
-        const QString reported =
-            qobject_cast<QComboBox*>(widget) ? widget->accessibleName() : accessibleName(widget);
-        EXPECT_EQ(reported, QString::fromUtf8(name)) << widget->metaObject()->className();
-    }
+    for (const auto& [widget, name] : named)
+        EXPECT_EQ(accessibleName(widget), QString::fromUtf8(name)) << name;
 
     form.e_Race->setCurrentIndex(4);
     form.e_Type->setCurrentIndex(5);
@@ -436,8 +471,9 @@ TEST_F(Accessibility, FieldsAreNamedForScreenReaders) {
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Чёрная вдова"));
 }
 
-// A drop-down list offers its item as its name and its value, by place as a number too, so that a
-// reader hears a closed list's change while the list keeps the focus; no reader changes it.
+// A drop-down list offers its item as its value (on AT-SPI as its name too), by place as a number
+// as well, so that a reader hears a closed list's change while the list keeps the focus; no
+// reader changes it.
 TEST_F(Accessibility, DropDownListsOfferTheirItemAsTheirValue) {
     TMainForm& form = openShown();
     for (QComboBox* list : {form.e_Race, form.e_Type, form.e_Mod}) {
@@ -451,7 +487,8 @@ TEST_F(Accessibility, DropDownListsOfferTheirItemAsTheirValue) {
         for (const int item : {last, 0, last / 2}) {
             list->setCurrentIndex(item);
             EXPECT_EQ(a->valueInterface()->currentValue().toInt(), item);
-            EXPECT_EQ(a->text(QAccessible::Name), list->itemText(item));
+            EXPECT_EQ(a->text(QAccessible::Name),
+                      NamedByLabels ? list->itemText(item) : list->accessibleName());
             EXPECT_EQ(a->text(QAccessible::Value), list->itemText(item));
         }
         a->valueInterface()->setCurrentValue(last);
@@ -487,7 +524,11 @@ TEST_F(Accessibility, GroupTitlesStandWhereTheyAreDrawn) {
             QAccessibleInterface* group = accessible(box);
             ASSERT_TRUE(group);
             EXPECT_EQ(group->role(), QAccessible::Grouping);
-            EXPECT_EQ(group->text(QAccessible::Name), box->title());
+            // On AT-SPI a group of one list leaves its title to the list, which reads it.
+            const bool leftToItsList =
+                NamedByLabels &&
+                (box == form.GroupBox2 || box == form.GroupBox3 || box == form.GroupBox4);
+            EXPECT_EQ(group->text(QAccessible::Name), leftToItsList ? QString() : box->title());
             const int controls =
                 static_cast<int>(box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
             ASSERT_EQ(group->childCount(), controls + 1);
