@@ -9,7 +9,8 @@ Starts a virtual X server, a D-Bus session with the accessibility bus and the pr
 search so that the results table is filled, then asks every object of the window every Table,
 Text, EditableText, Action, Value, Selection and Accessible question of the table below with
 indexes and offsets outside it (-1, the count, far beyond). Each answer may be a value or an
-error; the program must live and answer after every one. A question that ends the program is
+error; the program must live and answer after every one. Before that it checks what the
+captioned fields and the drop-down lists are named by. A question that ends the program is
 named, and the program is started again for the rest. Exits 77 (skipped) when a tool is
 missing.
 """
@@ -338,6 +339,33 @@ def describe(o):
         return "an object"
 
 
+def labels_of(o):
+    return [r.get_target(i) for r in o.get_relation_set()
+            if r.get_relation_type() == Atspi.RelationType.LABELLED_BY
+            for i in range(r.get_n_targets())]
+
+
+def naming_faults(app):
+    """What a client that asks names over the bus is told: a captioned field has no name of its
+    own but the label it is labelled by, so that an empty one is not read as its caption twice;
+    a drop-down list is named by its item and described by its caption."""
+    faults, fields, lists = [], 0, 0
+    for o, _ in walk(app):
+        role = o.get_role()
+        if role == Atspi.Role.TEXT and labels_of(o):
+            fields += 1
+            captions = [label.get_name() for label in labels_of(o)]
+            if o.get_name() or not all(captions):
+                faults.append(f"a field labelled by {captions} is named «{o.get_name()}»")
+        elif role == Atspi.Role.COMBO_BOX:
+            lists += 1
+            if not o.get_name() or not o.get_description() or o.get_name() == o.get_description():
+                faults.append(f"a list named «{o.get_name()}», described «{o.get_description()}»")
+    if fields < 6 or lists < 3:
+        faults.append(f"only {fields} captioned fields and {lists} lists found")
+    return faults
+
+
 def inner(path, temp):
     session = []
     try:
@@ -352,6 +380,9 @@ def inner(path, temp):
         program = Program(path, temp)
         session.append(program)
         program.start()
+        named = naming_faults(program.app)
+        for fault in named:
+            print(f"FAIL: {fault}", file=sys.stderr)
         paths = [p for _, p in walk(program.app)]
         trace = bool(os.environ.get("HULLREF_READER_QUESTIONS_TRACE"))
         asked = 0
@@ -390,7 +421,7 @@ def inner(path, temp):
                 print("  " + line, file=sys.stderr)
             return 1
         print("the program answered them all")
-        return 0
+        return 1 if named else 0
     finally:
         for p in reversed(session):
             if isinstance(p, Program):

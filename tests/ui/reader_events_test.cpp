@@ -27,6 +27,7 @@ struct TToldEvent {
     int Child;
     QAccessible::Role Role;
     QString Name;
+    QString Description;
 };
 
 std::vector<TToldEvent>& told() {
@@ -40,7 +41,8 @@ void record(QAccessibleEvent* event) {
         event->type() == QAccessible::ObjectDestroyed ? nullptr : event->accessibleInterface();
     told().push_back({event->type(), event->object(), event->child(),
                       named ? named->role() : QAccessible::NoRole,
-                      named ? named->text(QAccessible::Name) : QString()});
+                      named ? named->text(QAccessible::Name) : QString(),
+                      named ? named->text(QAccessible::Description) : QString()});
 }
 
 class ReaderEvents : public WindowTest {
@@ -96,6 +98,8 @@ class ClosedList : public ReaderEvents, public testing::WithParamInterface<TList
 
 // The new item is told of as the list's new value, and the list keeps the focus: no item of the
 // hidden list of items is told of as focused, or where-am-I would find that item, not the list.
+// The list is named by its item, which Orca speaks, and described by its caption, which Orca
+// reads after the item where it tells of the list whole.
 TEST_P(ClosedList, TellsOfTheNewItemAsTheListsValue) {
     TMainForm& form = openActive();
     QComboBox* list = form.e_Race;
@@ -128,6 +132,7 @@ TEST_P(ClosedList, TellsOfTheNewItemAsTheListsValue) {
     EXPECT_EQ(value[0].Object, list);
     EXPECT_EQ(value[0].Role, QAccessible::ComboBox);
     EXPECT_EQ(value[0].Name, item);
+    EXPECT_EQ(value[0].Description, QStringLiteral("Раса"));
 }
 
 const TListKeyCase ListKeyCases[] = {
