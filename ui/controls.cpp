@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -115,4 +116,8 @@ void whenFirstShown(QWidget* widget, std::function<void()> action) {
         action();
     else
         new TFirstShow(widget, std::move(action));
+}
+
+void placeCaret(QLineEdit* field) {
+    field->setCursorPosition(0);
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <functional>
 
+class QLineEdit;
+
 // The window's small controls, each giving a Qt control what the window relies on, and the
 // helpers that size and prepare controls.
 
@@ -90,3 +92,9 @@ void fitToText(QLabel* label);
 
 // Runs the action once, when the widget is first shown: for what only that widget needs.
 void whenFirstShown(QWidget* widget, std::function<void()> action);
+
+// Qt tells screen readers of a field's caret the first time the field takes the focus, before the
+// focus itself, where the caret has never been placed; Orca then takes the field as focused and
+// says nothing of it, and an empty field is never named. A caret placed once at the start is not
+// told of again.
+void placeCaret(QLineEdit* field);

@@ -113,6 +113,7 @@ void TMainForm::buildInfoPage() {
     ePercent->setGeometry(288, 240, 33, 21);
     ePercent->setToolTip(rarityHint);
     ePercent->setAccessibleName(QStringLiteral("Вероятность появления, %"));
+    placeCaret(ePercent);
     Label3 = percentSign(TabInfo, 324, 244);
 
     EqBox = groupBox(QStringLiteral("Оборудование"), TabInfo, 296, 112, 113, EquipmentGroupHeight);

@@ -12,6 +12,7 @@ TLabeledEdit::TLabeledEdit(const QString& caption, QWidget* parent)
     EditLabel->setBuddy(this);
     setAccessibleName(caption); // screen readers name the field by its caption
     fitToText(EditLabel);
+    placeCaret(this);
 }
 
 void TLabeledEdit::setGeometry(int left, int top, int width, int height) {

@@ -490,7 +490,7 @@ step(
 
 # The window again, after a read error has left every field empty. Flat review reads each caption
 # once, and the field after it as Orca reads an empty field: by its role, or by its hint where it
-# has one. Where-am-I still names the field by its caption.
+# has one.
 READ_ERROR_SAYS = [
     'alert Кварцелинтовен - типы корпусов.',
     'I/O error 22.',
@@ -529,13 +529,20 @@ step(
     ],
     AFTER_READ_ERROR,
 )
-# Orca says nothing as the focus comes to an empty field (Qt tells of its caret before its
-# focus); where-am-I names it.
-step('an empty field', ['Tab', WHERE_AM_I], ['Оружие read only text.'], AFTER_READ_ERROR)
+# The focus and where-am-I name an empty field by its caption.
+step(
+    'an empty field',
+    ['Tab', WHERE_AM_I],
+    ['Оружие read only text.', 'Оружие read only text.'],
+    AFTER_READ_ERROR,
+)
 step(
     'an empty field with a hint',
     ['Tab', 'Tab', WHERE_AM_I],
     [
+        'Артефакты read only text.',
+        'Вместимость read only text.',
+        'Доля (в процентах) вместимости корпуса от объёма базовой модели.',
         'Вместимость read only text.',
         'Доля (в процентах) вместимости корпуса от объёма базовой модели.',
     ],

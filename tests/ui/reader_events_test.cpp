@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QTabBar>
 
 namespace {
@@ -65,8 +66,8 @@ protected:
     }
 
     // The window shown and active, with no window manager to activate it.
-    TMainForm& openActive() {
-        TMainForm& form = open();
+    TMainForm& openActive(const std::filesystem::path& block = ownExecutablePath()) {
+        TMainForm& form = open(block);
         form.show();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -152,6 +153,43 @@ TEST_F(ReaderEvents, ClosedListChangedByCodeOrWithoutFocusTellsOfNoFocus) {
     form.e_Race->setCurrentIndex(2);
     for (const TToldEvent& e : takeTold(QAccessible::Focus))
         EXPECT_NE(e.Object, form.e_Race->view()) << "child " << e.Child;
+}
+
+// --- The fields ------------------------------------------------------------------------------
+
+// A field that comes by Tab is told of as focused before anything of its caret: Orca takes a
+// caret move of a field it does not know as focused for the focus itself and says nothing, and an
+// empty field, which has nothing else to say, went unnamed. Also on the way back.
+TEST_F(ReaderEvents, AFieldTakingTheFocusIsToldOfBeforeItsCaret) {
+    TTempDir dir;
+    TBlockFixture block;
+    block.TruncateTo = block.baseRecordAt(3); // every field empty
+    TMainForm& form = openActive(block.write(dir / "exe"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    const std::pair<QWidget*, Qt::Key> moves[] = {{form.e_Mod, Qt::Key_Tab},
+                                                  {form.eWeapons, Qt::Key_Tab},
+                                                  {form.eArtf, Qt::Key_Tab},
+                                                  {form.eArtf, Qt::Key_Backtab},
+                                                  {form.eProbability, Qt::Key_Tab}};
+    for (const auto& [from, key] : moves) {
+        from->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        told().clear();
+        QTest::keyClick(form.windowHandle(), key);
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(field)) << controlName(field);
+        SCOPED_TRACE(controlName(field));
+        ASSERT_TRUE(static_cast<QLineEdit*>(field)->text().isEmpty());
+        QCoreApplication::processEvents();
+        std::vector<QAccessible::Event> of;
+        for (const TToldEvent& e : told()) {
+            if (e.Object == field &&
+                (e.Type == QAccessible::Focus || e.Type == QAccessible::TextCaretMoved))
+                of.push_back(e.Type);
+        }
+        ASSERT_FALSE(of.empty());
+        EXPECT_EQ(of[0], QAccessible::Focus) << "the caret told of first";
+    }
 }
 
 // --- The results table -----------------------------------------------------------------------
