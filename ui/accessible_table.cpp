@@ -308,7 +308,7 @@ private:
     Qt::Orientation m_orientation;
 };
 
-// The corner where the two rows of titles meet.
+// The corner where the two rows of titles meet; the view draws it only while both show.
 class TAccessibleCorner : public QAccessibleInterface {
 public:
     explicit TAccessibleCorner(QAbstractItemView* view) : m_view(view) {}
@@ -324,7 +324,14 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const auto shows = [](const QHeaderView* titles) {
+            return titles && titles->testAttribute(Qt::WA_WState_Visible);
+        };
+        s.invisible = !shows(columnTitlesOf(m_view)) || !shows(rowTitlesOf(m_view));
+        return s;
+    }
 
 private:
     QPointer<QAbstractItemView> m_view;

@@ -590,6 +590,24 @@ TEST_F(Accessibility, CellsOfAHiddenTableOrClosedListAreNotShowing) {
     }
 }
 
+// The corner where the column and row titles meet is drawn only while both show: the results
+// table hides its row titles, and a reader finds no unnamed pane before its column titles.
+TEST_F(Accessibility, TitlesCornerShowsOnlyWithBothRowsOfTitles) {
+    TMainForm& form = openShown();
+    form.StartSearchBtnClick(form.StartSearchBtn);
+    ASSERT_TRUE(form.SearchResults->isVisible());
+    QAccessibleInterface* table = accessible(form.SearchResults);
+    ASSERT_TRUE(table && table->childCount() > 0);
+    QAccessibleInterface* corner = table->child(0);
+    ASSERT_TRUE(corner);
+    ASSERT_EQ(corner->role(), QAccessible::Pane);
+    EXPECT_TRUE(corner->state().invisible) << "with the row titles hidden";
+    form.SearchResults->verticalHeader()->show();
+    EXPECT_FALSE(table->child(0)->state().invisible) << "with both rows of titles shown";
+    form.SearchResults->horizontalHeader()->hide();
+    EXPECT_TRUE(table->child(0)->state().invisible) << "with the column titles hidden";
+}
+
 // The results table waits for its first show to lay out its header; a screen reader that comes
 // while it has never shown finds the column titles all the same.
 TEST_F(Accessibility, NeverShownResultsTableReadsItsTitlesToAScreenReader) {
