@@ -6,10 +6,12 @@
 # MinGW-w64 (build-win/cross), and runs them under Wine: the resources of hullref.exe, the
 # catalogue and window suites, and the real program on a virtual screen (it starts and paints;
 # a damaged and a short catalogue show their boxes; the links go through the shell; the taskbar
-# lists it by the application's title), all in each of three Wine prefixes: build-win/wine-raster,
-# whose fonts folder holds Windows' raster faces as every Windows does, build-win/wine, which
-# holds none, and build-win/wine-fonts, which holds every face of fonts-wine (Wine's own Tahoma
-# among them) with no substitutes, as WineHQ's builds have them. Then the density suite and every
+# lists it by the application's title; a screen reader's questions through UI Automation, the
+# whole tree in the first prefix through scripts/wine-uia.sh's newer core), all in each of three
+# Wine prefixes: build-win/wine-raster, whose fonts folder holds Windows' raster faces as every
+# Windows does, build-win/wine, which holds none, and build-win/wine-fonts, which holds every
+# face of fonts-wine (Wine's own Tahoma among them) with no substitutes, as WineHQ's builds have
+# them. Then the density suite and every
 # page again at 120, 144 and 192 dpi, where Tesseract reads their captions. Pictures of every
 # page land in build-win/screenshots/PREFIX (and PREFIX/DPI). --bench also times the start-up
 # under Wine (in the first prefix). Exits non-zero on any failure.
@@ -32,6 +34,10 @@ case "${1:-}" in
 esac
 
 exe=$(bash scripts/cross-build.sh "$out" | tail -1)
+# The UI Automation core that a reader's questions go through in the first prefix, from a newer
+# Wine (scripts/wine-uia.sh): Wine 8's own deadlocks the program below its window.
+HULLREF_WINE_UIA=${HULLREF_WINE_UIA:-$(bash scripts/wine-uia.sh | tail -1)/uiautomationcore.dll}
+export HULLREF_WINE_UIA
 tests="$root/$out/cross/tests/install/windows"
 version=$(sed -n 's/^#define HULLREF_VERSION_TEXT "\(.*\)"$/\1/p' \
     "$out/cross/data/windows/hullref_version.h")
@@ -357,11 +363,23 @@ no_hits
 # process of its own): on every page the window's node, served by the program's own provider,
 # names it, a window, and the program answers questions out of range and lives on, its keys
 # working. Wine 8's uiautomationcore goes no further: its first step below the window deadlocks
-# the program (its provider thread asks the program's main thread for the control's runtime id
-# while that thread waits for it), and its pattern functions are stubs that end the asking
-# process.
+# the program (on the program's main thread, where Qt's provider is served, it sends the child's
+# node to its provider thread and waits; that thread asks the child's provider for its runtime
+# id, which must wait for the main thread). So in the first prefix both the program and the probe load
+# Wine 10's uiautomationcore instead, which takes the runtime id before it hands the node over:
+# there the probe walks the whole tree and every control must read as tests/install/windows/uia/
+# PAGE.txt has it (type, name, value, states, description). Even Wine 10's client offers no
+# pattern (its pattern functions are stubs that end the asking process) and no pattern property
+# but Value's read-only flag, so no value, toggle state or cell is read.
 reader_sees() {
-    local id page before listing
+    local id page before listing mode=window
+    if [ "$prefix" = wine-raster ]; then
+        mode=tree
+        cp "$HULLREF_WINE_UIA" "$WINEPREFIX/drive_c/windows/system32/uiautomationcore.dll"
+        local -x WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n"
+        quiet "$work/regsvr32.log" run 60 regsvr32 uiautomationcore.dll ||
+            fail "the newer UI Automation core does not register"
+    fi
     run 120 "$exe" &
     program=$!
     id=$(window "$caption") || fail "the window did not appear"
@@ -376,7 +394,7 @@ reader_sees() {
         esac
         [ "$page" = info ] || wait_for 30 changed "$id" "$before" ||
             fail "the keys turned to no $page page"
-        listing=$(run 120 "$tests/uia_probe.exe" window "$caption" | tr -d '\r') ||
+        listing=$(run 120 "$tests/uia_probe.exe" "$mode" "$caption" | tr -d '\r') ||
             fail "UI Automation, $page page:"$'\n'"$listing"
         printf '%s\n' "$listing" >"$shots/uia-$page.txt"
         [ "$(head -n1 <<<"$listing" | cut -f1,2)" = "Window"$'\t'"$caption" ] ||
@@ -384,8 +402,13 @@ reader_sees() {
         # Qt's provider, not the system's stand-in for a window that offers none.
         grep -qx 'uia_probe: provided by Qt: TMainForm, MainForm' <<<"$listing" ||
             fail "UI Automation, $page page: the window's own provider does not answer:"$'\n'"$listing"
+        if [ "$mode" = tree ]; then
+            diff -u <(grep -v '^#' "$root/tests/install/windows/uia/$page.txt") \
+                <(grep -v '^uia_probe: ' <<<"$listing") ||
+                fail "UI Automation, $page page: the tree reads otherwise (above)"
+        fi
     done
-    echo "UI Automation, every page:"
+    echo "UI Automation ($mode), every page; the last:"
     printf '    %s\n' "${listing//$'\n'/$'\n'    }"
     wait_for 30 focused "$id" || fail "after UI Automation's questions the window has no focus"
     xdotool key alt+F4

@@ -52,7 +52,29 @@ bool TClient::load() {
     find(GetPropertyValue, "UiaGetPropertyValue");
     find(Navigate, "UiaNavigate");
     find(NodeFromVariant, "UiaHUiaNodeFromVariant");
+    NodeFromFocus = reinterpret_cast<uia::NodeFromFocus>(
+        reinterpret_cast<void*>(::GetProcAddress(m_dll, "UiaNodeFromFocus")));
     return all;
+}
+
+HUIANODE TClient::first(HRESULT status, SAFEARRAY* data) {
+    HUIANODE found = nullptr;
+    if (!data)
+        return found;
+    if (FAILED(status)) {
+        ::SafeArrayDestroy(data);
+        return found;
+    }
+    LONG at[2] = {0, 0};
+    ::SafeArrayGetLBound(data, 1, &at[0]);
+    ::SafeArrayGetLBound(data, 2, &at[1]);
+    VARIANT element;
+    ::VariantInit(&element);
+    if (SUCCEEDED(::SafeArrayGetElement(data, at, &element)))
+        NodeFromVariant(&element, &found);
+    ::VariantClear(&element);
+    ::SafeArrayDestroy(data);
+    return found;
 }
 
 HUIANODE TClient::navigate(HUIANODE node, NavigateDirection direction) {
@@ -60,22 +82,21 @@ HUIANODE TClient::navigate(HUIANODE node, NavigateDirection direction) {
     UiaCacheRequest request{&all, Element, nullptr, 0, nullptr, 0, ModeFull};
     SAFEARRAY* data = nullptr;
     BSTR tree = nullptr;
-    HUIANODE found = nullptr;
-    // The first element of the requested data is the node found, if any.
-    if (SUCCEEDED(Navigate(node, direction, &all, &request, &data, &tree)) && data) {
-        LONG first[2] = {0, 0};
-        ::SafeArrayGetLBound(data, 1, &first[0]);
-        ::SafeArrayGetLBound(data, 2, &first[1]);
-        VARIANT element;
-        ::VariantInit(&element);
-        if (SUCCEEDED(::SafeArrayGetElement(data, first, &element)))
-            NodeFromVariant(&element, &found);
-        ::VariantClear(&element);
-    }
-    if (data)
-        ::SafeArrayDestroy(data);
+    const HRESULT hr = Navigate(node, direction, &all, &request, &data, &tree);
     ::SysFreeString(tree);
-    return found;
+    return first(hr, data);
+}
+
+HUIANODE TClient::focus() {
+    if (!NodeFromFocus)
+        return nullptr;
+    UiaCondition all{True};
+    UiaCacheRequest request{&all, Element, nullptr, 0, nullptr, 0, ModeFull};
+    SAFEARRAY* data = nullptr;
+    BSTR tree = nullptr;
+    const HRESULT hr = NodeFromFocus(&request, &data, &tree);
+    ::SysFreeString(tree);
+    return first(hr, data);
 }
 
 std::string TClient::text(HUIANODE node, PROPERTYID property, HRESULT* status) {
@@ -118,9 +139,15 @@ std::string TClient::line(HUIANODE node) {
         add("read-only");
     if (text(node, IsOffscreenProperty) == "true")
         add("offscreen");
+    // What a reader adds after the name: the description, and a help text if it says more.
+    std::string description = text(node, FullDescriptionProperty);
+    const std::string help = text(node, HelpTextProperty);
+    if (!help.empty() && help != description)
+        description += (description.empty() ? "" : " / ") + help;
     const std::string type = text(node, ControlTypeProperty);
     return std::string(type.empty() ? "?" : controlTypeName(std::stoi(type))) + '\t' +
-           text(node, NameProperty) + '\t' + text(node, ValueValueProperty) + '\t' + states;
+           text(node, NameProperty) + '\t' + text(node, ValueValueProperty) + '\t' + states + '\t' +
+           description;
 }
 
 void TWalk::from(HUIANODE node, int depth) {

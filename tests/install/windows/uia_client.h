@@ -67,6 +67,7 @@ inline constexpr PROPERTYID ValueIsReadOnlyProperty = 30046;
 inline constexpr PROPERTYID GridRowCountProperty = 30062;
 inline constexpr PROPERTYID GridColumnCountProperty = 30063;
 inline constexpr PROPERTYID ToggleToggleStateProperty = 30086;
+inline constexpr PROPERTYID FullDescriptionProperty = 30159;
 
 // Pattern identifiers.
 inline constexpr PATTERNID GridPattern = 10006;
@@ -79,6 +80,7 @@ using GetPropertyValue = HRESULT(WINAPI*)(HUIANODE, PROPERTYID, VARIANT*);
 using Navigate = HRESULT(WINAPI*)(HUIANODE, NavigateDirection, UiaCondition*, UiaCacheRequest*,
                                   SAFEARRAY**, BSTR*);
 using HUiaNodeFromVariant = HRESULT(WINAPI*)(VARIANT*, HUIANODE*);
+using NodeFromFocus = HRESULT(WINAPI*)(UiaCacheRequest*, SAFEARRAY**, BSTR*);
 using GetReservedNotSupportedValue = HRESULT(WINAPI*)(IUnknown**);
 using GetPatternProvider = HRESULT(WINAPI*)(HUIANODE, PATTERNID, HUIAPATTERNOBJECT*);
 using PatternRelease = BOOL(WINAPI*)(HUIAPATTERNOBJECT);
@@ -102,16 +104,23 @@ public:
     // A property as text ("true" or "false" for a yes or no, a number in decimal), empty where
     // the control has none; the call's status where asked.
     std::string text(HUIANODE node, PROPERTYID property, HRESULT* status = nullptr);
-    // The control as a reader tells it: control type, name, value and states, tab-separated.
+    // The control as a reader tells it: control type, name, value, states and description,
+    // tab-separated.
     std::string line(HUIANODE node);
+    // The node that has the keyboard focus, or none; the client may lack the question.
+    HUIANODE focus();
 
     NodeFromHandle NodeFromHandle = nullptr;
     NodeRelease NodeRelease = nullptr;
     GetPropertyValue GetPropertyValue = nullptr;
     Navigate Navigate = nullptr;
     HUiaNodeFromVariant NodeFromVariant = nullptr;
+    NodeFromFocus NodeFromFocus = nullptr; // optional
 
 private:
+    // The node that the first element of a call's data holds, or none; frees the data.
+    HUIANODE first(HRESULT status, SAFEARRAY* data);
+
     HMODULE m_dll = nullptr;
 };
 

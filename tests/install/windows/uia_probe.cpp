@@ -5,11 +5,14 @@
 // a reader asks, through the flat client API (Wine has no UI Automation client object).
 //
 //   uia_probe window CAPTION    the shown window of that caption as its own node tells it:
-//                               control type, name, value and states, tab-separated, and whose
-//                               provider answers (framework, class, automation id); then
-//                               properties no control has and the way out above the window
+//                               control type, name, value, states and description,
+//                               tab-separated, and whose provider answers (framework, class,
+//                               automation id); then properties no control has and the way out
+//                               above the window
 //   uia_probe tree CAPTION      the same for every control below it, one a line, indented by
-//                               depth (Wine 8 cannot: see uia_walk.cpp)
+//                               depth, each asked properties it has not, then the control that
+//                               has the keyboard focus (Wine 8's client cannot: scripts/
+//                               windows.sh)
 //   uia_probe patterns CAPTION  the grid and text patterns' questions, each out of range
 //
 // window and tree ask the pattern questions in a process of their own, which a client that
@@ -46,18 +49,15 @@ HWND windowOf(const std::wstring& caption) {
     return search.Found;
 }
 
-// Properties no control has, and the way out above the window: each is answered, with an
-// error or nothing.
-int askOutOfRange(uia::TClient& client, uia::HUIANODE root) {
+// Properties no control has: each is answered, with an error or nothing.
+int askOutOfRange(uia::TClient& client, uia::HUIANODE node) {
     int asked = 0;
     for (const uia::PROPERTYID property : {0, -1, 29999, 35000, INT_MAX, INT_MIN}) {
         HRESULT status = S_OK;
-        client.text(root, property, &status);
+        client.text(node, property, &status);
         ++asked;
     }
-    if (uia::HUIANODE above = client.navigate(root, uia::Parent))
-        client.NodeRelease(above); // the desktop
-    return asked + 1;
+    return asked;
 }
 
 template <typename F> bool lookUp(HMODULE dll, F& function, const char* name) {
@@ -247,21 +247,34 @@ int probe(const std::wstring& mode, const std::wstring& caption) {
         client.NodeRelease(root);
         return faults;
     }
+    int asked = 0;
     uia::TWalk walk{client, [&](uia::HUIANODE node, int depth) {
                         std::printf("%*s%s\n", depth * 2, "", client.line(node).c_str());
+                        if (depth > 0)
+                            asked += askOutOfRange(client, node);
+                        std::fflush(stdout); // what was read shows, whatever stops the walk
                     }};
-    if (mode == L"tree")
+    if (mode == L"tree") {
         walk.from(root);
-    else
+        uia::HUIANODE focus = client.focus();
+        std::printf("uia_probe: the focus is on %s\n",
+                    focus ? client.line(focus).c_str() : "nothing a client can name");
+        if (focus)
+            client.NodeRelease(focus);
+    } else {
         walk.Visit(root, 0);
+    }
     // Whose provider answers: the window's own framework, or the system's stand-in for a
     // window that offers none.
     std::printf("uia_probe: provided by %s: %s, %s\n",
                 client.text(root, uia::FrameworkIdProperty).c_str(),
                 client.text(root, uia::ClassNameProperty).c_str(),
                 client.text(root, uia::AutomationIdProperty).c_str());
-    const int asked = askOutOfRange(client, root);
-    std::printf("uia_probe: %d questions out of range answered\n", asked);
+    asked += askOutOfRange(client, root);
+    // The way out above the window: the desktop.
+    if (uia::HUIANODE above = client.navigate(root, uia::Parent))
+        client.NodeRelease(above);
+    std::printf("uia_probe: %d questions out of range answered\n", asked + 1);
     client.NodeRelease(root);
     askPatternsApart(caption);
     return lives(client, window, caption) && !walk.Faults ? 0 : 1;
