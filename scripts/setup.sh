@@ -16,7 +16,7 @@ build=(
 windows=(
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine
     xvfb x11-utils xdotool x11-apps netpbm hyperfine tesseract-ocr tesseract-ocr-rus
-    autoconf autotools-dev flex bison dpkg-dev
+    autoconf autotools-dev flex bison make dpkg-dev
 )
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format shellcheck
