@@ -15,9 +15,17 @@
 # page again at 120, 144 and 192 dpi, where Tesseract reads their captions. Pictures of every
 # page land in build-win/screenshots/PREFIX (and PREFIX/DPI). --bench also times the start-up
 # under Wine (in the first prefix). Exits non-zero on any failure.
-set -euo pipefail
-# A failure names its command, as some steps print nothing of their own.
-trap 'echo "windows.sh: line $LINENO: exit $?: $BASH_COMMAND" >&2' ERR
+set -Eeuo pipefail
+# A failure names its command, as some steps print nothing of their own: inside a function too
+# (-E), with the functions it was called from. Only the script's own shell speaks: a background
+# run or a grep fed to a loop may fail as expected, and what they give is checked where used.
+name_failure() {
+    local status=$?
+    [ "$BASHPID" = "$$" ] || return 0
+    local callers="${FUNCNAME[*]:1}"
+    echo "windows.sh: line ${BASH_LINENO[0]}${callers:+ (in $callers)}: exit $status: $BASH_COMMAND" >&2
+}
+trap name_failure ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 # shellcheck source=scripts/xvfb.sh
