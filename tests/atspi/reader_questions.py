@@ -476,6 +476,11 @@ def main():
         env.pop("QT_QPA_PLATFORM", None)
         rc = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
                              "--inner", program, temp], env=env).returncode
+        if rc not in (0, SKIP):
+            # Whether the screen went away under the program, and what the server said.
+            state = "still runs" if xvfb.poll() is None else f"had ended ({xvfb.returncode})"
+            with open(os.path.join(temp, "xvfb.log"), errors="replace") as log:
+                print(f"the virtual screen :{display} {state}; Xvfb said:\n{log.read()}")
         sys.exit(rc)
     finally:
         if xvfb:
