@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/accessible_group.h"
+#include "ui/reader_bridge.h"
 
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -11,13 +12,6 @@
 #include <QStyleOptionGroupBox>
 
 namespace {
-
-// Where a drop-down list reads its caption itself, after its item (AT-SPI, accessible_list.cpp).
-#ifdef _WIN32
-constexpr bool ListsReadTheirCaption = false;
-#else
-constexpr bool ListsReadTheirCaption = true;
-#endif
 
 QString titleOf(const QGroupBox* box) {
     QString title = box->title();
@@ -86,8 +80,9 @@ public:
     TAccessibleGroupBox& operator=(const TAccessibleGroupBox&) = delete;
 
     QString text(QAccessible::Text t) const override {
-        // A reader would say the title a second time as the group's name on the way in.
-        if (t == QAccessible::Name && ListsReadTheirCaption && holdsOnlyAListCaptionedByTheTitle())
+        // An AT-SPI reader hears the title from the list itself (its description); it would say
+        // it a second time as the group's name on the way in.
+        if (t == QAccessible::Name && ReadersAskAtSpi && holdsOnlyAListCaptionedByTheTitle())
             return {};
         const QString own = QAccessibleWidget::text(t);
         if (!own.isEmpty())

@@ -2,18 +2,13 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/accessible_list.h"
+#include "ui/reader_bridge.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 
 namespace {
-
-#ifdef _WIN32
-constexpr bool NamedByItsItem = false;
-#else
-constexpr bool NamedByItsItem = true;
-#endif
 
 class TAccessibleDropDownList : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -35,10 +30,10 @@ public:
     // where-am-I. On Windows UI Automation names the list by its caption, and Narrator and NVDA
     // read the item as its value.
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value || (t == QAccessible::Name && NamedByItsItem))
+        if (t == QAccessible::Value || (t == QAccessible::Name && ReadersAskAtSpi))
             return list()->currentText();
         const QString own = QAccessibleWidget::text(t);
-        if (t == QAccessible::Description && NamedByItsItem && own.isEmpty())
+        if (t == QAccessible::Description && ReadersAskAtSpi && own.isEmpty())
             return list()->accessibleName();
         return own;
     }

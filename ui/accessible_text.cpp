@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/accessible_text.h"
+#include "ui/reader_bridge.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-// AT-SPI readers name a field by the label it is labelled by; UI Automation has no such
-// relation for Narrator and NVDA to read, and names it by its own name alone.
-#ifdef _WIN32
-constexpr bool NamedByItsLabel = false;
-#else
-constexpr bool NamedByItsLabel = true;
-#endif
 
 // Where the stretches of the text begin, and its length last: 0 = b0 < b1 < ... < bn = length.
 std::vector<int> stretchBounds(const QString& text, QAccessible::TextBoundaryType boundary) {
@@ -171,7 +164,7 @@ public:
             return shown();
         // A name that only repeats the label is read twice where the field is empty: a
         // reader's review of the screen reads an empty field by its name, after the label.
-        if (t == QAccessible::Name && NamedByItsLabel && repeatsItsLabel())
+        if (t == QAccessible::Name && ReadersAskAtSpi && repeatsItsLabel())
             return {};
         return QAccessibleWidget::text(t);
     }

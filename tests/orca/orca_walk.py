@@ -66,6 +66,9 @@ MANGUST_PICTURE_AND_DESCRIPTION = "Корпус: Малоки, Рейнджер 
 # What Orca says as the window opens, the focus on the tab row.
 START_SAYS = ['Кварцелинтовен - типы кораблей frame.', 'Информация page tab.']
 
+# The results' second row, cell by cell, as Orca says it when the table's focus lands on it.
+SECOND_ROW_SAYS = ['2.', 'Малоки.', 'Рейнджер.', 'Мангуст.', '4.', '4.']
+
 # Tab through the search page's equipment: the group, then each ticked box with its hint.
 EQUIPMENT_BOXES_SPOKEN = ['Оборудование panel.'] + [
     line
@@ -311,12 +314,7 @@ step(
     'open a result',
     ['Down', 'Return'],
     [
-        '2.',
-        'Малоки.',
-        'Рейнджер.',
-        'Мангуст.',
-        '4.',
-        '4.',
+        *SECOND_ROW_SAYS,
         'Малоки combo box.',
         'Раса.',
     ],
@@ -380,12 +378,7 @@ step(
         'https://quarzelinthoven.example.org/',
         'Результаты поиска.',
         'table with 63 rows 6 columns',
-        '2.',
-        'Малоки.',
-        'Рейнджер.',
-        'Мангуст.',
-        '4.',
-        '4.',
+        *SECOND_ROW_SAYS,
     ],
 )
 step(
