@@ -24,6 +24,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import virtual_screen  # noqa: E402
+
 SKIP = 77
 # libatspi marks some of the questions deprecated; a reader may still ask them.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -432,29 +435,14 @@ def inner(path, temp):
 
 
 def start_xvfb(temp):
-    """A virtual X server that takes connections, and its display. Servers that start side by
-    side now and then answer with a display that another one holds: such a start is retried,
-    and the servers' own words are shown if none takes connections."""
+    """A virtual X server that takes connections, and its display (":N")."""
     log_path = os.path.join(temp, "xvfb.log")
-    for _ in range(5):
-        read, write = os.pipe()
+
+    def launch(args, fds):
         with open(log_path, "a") as log:
-            xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
-                 "1024x768x24"], pass_fds=[write], stdout=log, stderr=log)
-        os.close(write)
-        display = os.read(read, 64).decode().strip()
-        os.close(read)
-        end = time.monotonic() + 30
-        while display and xvfb.poll() is None and time.monotonic() < end:
-            if subprocess.run(["xprop", "-display", ":" + display, "-root"],
-                              capture_output=True).returncode == 0:
-                return xvfb, display
-            time.sleep(0.2)
-        xvfb.kill()
-        xvfb.wait()
-    with open(log_path, errors="replace") as log:
-        sys.exit("FAIL: no virtual screen takes connections; Xvfb said:\n" + log.read())
+            return subprocess.Popen(args, pass_fds=fds, stdout=log, stderr=log)
+
+    return virtual_screen.start(launch, log_path)
 
 
 def main():
@@ -471,16 +459,15 @@ def main():
     xvfb = None
     try:
         xvfb, display = start_xvfb(temp)
-        env = dict(os.environ, DISPLAY=":" + display, HOME=temp,
+        env = dict(os.environ, DISPLAY=display, HOME=temp,
                    XDG_RUNTIME_DIR=temp, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
         env.pop("QT_QPA_PLATFORM", None)
         rc = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
                              "--inner", program, temp], env=env).returncode
         if rc not in (0, SKIP):
             # Whether the screen went away under the program, and what the server said.
-            state = "still runs" if xvfb.poll() is None else f"had ended ({xvfb.returncode})"
             with open(os.path.join(temp, "xvfb.log"), errors="replace") as log:
-                print(f"the virtual screen :{display} {state}; Xvfb said:\n{log.read()}")
+                print(f"{virtual_screen.state(xvfb, display)}; Xvfb said:\n{log.read()}")
         sys.exit(rc)
     finally:
         if xvfb:

@@ -16,6 +16,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import virtual_screen  # noqa: E402
+
 SKIP = 77  # ctest's code for a skipped test
 TOOLS = ["Xvfb", "openbox", "xdotool", "xmodmap", "xprop", "dbus-run-session", "dbus-send", "orca"]
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -167,34 +170,31 @@ class Processes:
 
     def stop(self):
         for p in reversed(self.started):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+            # Once reaped, a process's number, and so its group's, may name another's soon; what
+            # those left running, end_marked_processes ends.
+            if p.returncode is not None:
+                continue
+            os.kill(p.pid, signal.SIGTERM)
+            if not exited(p.pid, 5):
+                os.kill(p.pid, signal.SIGKILL)
+                os.waitid(os.P_PID, p.pid, os.WEXITED | os.WNOWAIT)
+            # Still unreaped, the leader keeps its group's number the walk's own.
             try:
                 os.killpg(p.pid, signal.SIGKILL)
             except (ProcessLookupError, PermissionError):
                 pass
+            p.wait()
+
+
+def exited(pid, timeout):
+    """Whether the child PID has ended within TIMEOUT seconds; it is left unreaped."""
+    return within(lambda: os.waitid(os.P_PID, pid, os.WEXITED | os.WNOHANG | os.WNOWAIT), timeout)
 
 
 def start_x_server(processes, env):
-    """Xvfb on a display it picks; returns the display's name."""
-    read, write = os.pipe()
-    processes.start(
-        "xvfb",
-        ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-        env,
-        pass_fds=[write],
-    )
-    os.close(write)
-    with os.fdopen(read) as answer:
-        display = answer.read(64).strip()
-    if not display:
-        raise SystemExit("FAIL: Xvfb did not start")
-    return ":" + display
+    """Xvfb on a display it picks that takes connections; returns the display's name."""
+    launch = lambda args, fds: processes.start("xvfb", args, env, pass_fds=fds)  # noqa: E731
+    return virtual_screen.start(launch, os.path.join(processes.logs, "xvfb.out"))[1]
 
 
 def desktop_environment(temp, runtime, display):
@@ -420,7 +420,12 @@ def start_desktop(processes, env, temp, keysyms):
     if not started or openbox.poll() is not None:
         ended = "" if openbox.poll() is None else f" (it ended with {openbox.returncode})"
         said = processes.output("openbox")
-        raise SystemExit(f"FAIL: openbox did not start{ended}; it said:\n{said}")
+        screen = "takes" if virtual_screen.takes_connections(env["DISPLAY"]) else "takes no"
+        raise SystemExit(
+            f"FAIL: openbox did not start{ended}; it said:\n{said}\n"
+            f"The virtual screen {env['DISPLAY']} now {screen} connections; Xvfb said:\n"
+            + processes.output("xvfb")
+        )
     bind_keys(keysyms, env)
     wait_for("the accessibility bus did not start", lambda: accessibility_bus_answers(env), 30)
     path = os.path.join(temp, "orca.log")

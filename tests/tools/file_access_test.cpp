@@ -317,8 +317,11 @@ TEST_P(SwappedFolder, NeverLeadsAWriteOutOfIt) {
     struct TSwapper {
         pid_t Pid = ::fork();
         ~TSwapper() {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
+            // Not -1 from a failed fork: kill() takes that for every process there is.
+            if (Pid > 0) {
+                ::kill(Pid, SIGKILL);
+                ::waitpid(Pid, nullptr, 0);
+            }
         }
     } swapper;
     if (swapper.Pid == 0)

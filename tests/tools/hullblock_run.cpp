@@ -109,14 +109,19 @@ TChild::TChild(const std::vector<std::string>& arguments, int uid) {
         ::execv(Tool.c_str(), argv.data());
         ::_exit(127);
     }
+    EXPECT_GT(m_pid, 0) << "hullblock could not be started";
 }
 
+// A failed fork leaves -1, which kill() would take for every process there is.
 void TChild::signal(int s) const {
-    ::kill(m_pid, s);
+    if (m_pid > 0)
+        ::kill(m_pid, s);
 }
 
 int TChild::wait() const {
     int status = 0;
+    if (m_pid <= 0)
+        return -1;
     for (int i = 0; i < 4000; ++i) {
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
             return status;
