@@ -20,6 +20,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import virtual_screen  # noqa: E402
 
 SKIP = 77  # ctest's code for a skipped test
+# A walk's code when its desktop did not start, before the program ran: the walk then starts once
+# more, on a new screen and bus.
+DESKTOP_FAILED = 3
 TOOLS = ["Xvfb", "openbox", "xdotool", "xmodmap", "xprop", "dbus-run-session", "dbus-send", "orca"]
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -410,6 +413,12 @@ def window_manager_runs(env):
     ).stdout
 
 
+def desktop_failed(what):
+    """Ends a walk whose desktop did not start, saying why: the program has not run yet."""
+    print(f"the desktop did not start: {what}", file=sys.stderr)
+    raise SystemExit(DESKTOP_FAILED)
+
+
 def start_desktop(processes, env, temp, keysyms):
     """The accessibility bus, openbox and Orca, in the session bus the walk runs in; returns
     Orca's log once Orca has started and fallen silent."""
@@ -421,13 +430,14 @@ def start_desktop(processes, env, temp, keysyms):
         ended = "" if openbox.poll() is None else f" (it ended with {openbox.returncode})"
         said = processes.output("openbox")
         screen = "takes" if virtual_screen.takes_connections(env["DISPLAY"]) else "takes no"
-        raise SystemExit(
-            f"FAIL: openbox did not start{ended}; it said:\n{said}\n"
+        desktop_failed(
+            f"openbox did not start{ended}; it said:\n{said}\n"
             f"The virtual screen {env['DISPLAY']} now {screen} connections; Xvfb said:\n"
             + processes.output("xvfb")
         )
     bind_keys(keysyms, env)
-    wait_for("the accessibility bus did not start", lambda: accessibility_bus_answers(env), 30)
+    if not within(lambda: accessibility_bus_answers(env), 30):
+        desktop_failed("the accessibility bus did not start")
     path = os.path.join(temp, "orca.log")
     orca = shutil.which("orca")
     script = ORCA_LINE_BUFFERED.replace("sys.argv_orca", repr(orca))
@@ -440,7 +450,7 @@ def start_desktop(processes, env, temp, keysyms):
         orca_process.kill()
         orca_process.wait()
     else:
-        raise SystemExit("FAIL: Orca did not start")
+        desktop_failed("Orca did not start")
     log.settle()
     log.new()
     return log

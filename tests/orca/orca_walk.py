@@ -705,6 +705,18 @@ def main():
     # ctest ends a walk that runs too long with SIGTERM: the walk still ends what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: ended from outside"))
     lock = desktop.machine_lock()
+    try:
+        rc = walk_once(program, record)
+        if rc == desktop.DESKTOP_FAILED:
+            print("the walk starts once more, on a new screen", file=sys.stderr)
+            rc = walk_once(program, record)
+    finally:
+        os.close(lock)
+    sys.exit(1 if rc == desktop.DESKTOP_FAILED else rc)
+
+
+def walk_once(program, record):
+    """The walk on a screen, bus and desktop of its own; returns its exit code."""
     temp = tempfile.mkdtemp(prefix="hullref-orca-")
     runtime = desktop.runtime_folder(temp)
     processes = desktop.Processes(temp)
@@ -725,8 +737,7 @@ def main():
             print(f"ended what the walk left running: {', '.join(left)}", file=sys.stderr)
         shutil.rmtree(temp, ignore_errors=True)
         shutil.rmtree(runtime, ignore_errors=True)
-        os.close(lock)
-    sys.exit(rc)
+    return rc
 
 
 if __name__ == "__main__":
