@@ -326,9 +326,7 @@ public:
     QRect rect() const override { return {}; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const auto shows = [](const QHeaderView* titles) {
-            return titles && titles->testAttribute(Qt::WA_WState_Visible);
-        };
+        const auto shows = [](const QHeaderView* titles) { return titles && titles->isVisible(); };
         s.invisible = !shows(columnTitlesOf(m_view)) || !shows(rowTitlesOf(m_view));
         return s;
     }

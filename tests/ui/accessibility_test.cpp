@@ -25,7 +25,8 @@ using support::PrintTo;
 
 class Accessibility : public WindowTest {};
 
-// AT-SPI readers name a control by its labels; UI Automation's clients by its name.
+// AT-SPI readers name a control by its labels; UI Automation's clients by its name. Stated here
+// apart from the program's own switch, so that a wrong switch there fails.
 #ifdef _WIN32
 constexpr bool NamedByLabels = false;
 #else
