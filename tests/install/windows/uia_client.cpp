@@ -57,46 +57,44 @@ bool TClient::load() {
     return all;
 }
 
-HUIANODE TClient::first(HRESULT status, SAFEARRAY* data) {
+HUIANODE TClient::firstFound(const TCachedAsk& ask) {
+    UiaCondition all{True};
+    UiaCacheRequest request{&all, Element, nullptr, 0, nullptr, 0, ModeFull};
+    SAFEARRAY* data = nullptr;
+    BSTR tree = nullptr;
+    const HRESULT status = ask(&all, &request, &data, &tree);
+    ::SysFreeString(tree);
     HUIANODE found = nullptr;
     if (!data)
         return found;
-    if (FAILED(status)) {
-        ::SafeArrayDestroy(data);
-        return found;
+    // The first element of the requested data is the node found, if any.
+    if (SUCCEEDED(status)) {
+        LONG at[2] = {0, 0};
+        ::SafeArrayGetLBound(data, 1, &at[0]);
+        ::SafeArrayGetLBound(data, 2, &at[1]);
+        VARIANT element;
+        ::VariantInit(&element);
+        if (SUCCEEDED(::SafeArrayGetElement(data, at, &element)))
+            NodeFromVariant(&element, &found);
+        ::VariantClear(&element);
     }
-    LONG at[2] = {0, 0};
-    ::SafeArrayGetLBound(data, 1, &at[0]);
-    ::SafeArrayGetLBound(data, 2, &at[1]);
-    VARIANT element;
-    ::VariantInit(&element);
-    if (SUCCEEDED(::SafeArrayGetElement(data, at, &element)))
-        NodeFromVariant(&element, &found);
-    ::VariantClear(&element);
     ::SafeArrayDestroy(data);
     return found;
 }
 
 HUIANODE TClient::navigate(HUIANODE node, NavigateDirection direction) {
-    UiaCondition all{True};
-    UiaCacheRequest request{&all, Element, nullptr, 0, nullptr, 0, ModeFull};
-    SAFEARRAY* data = nullptr;
-    BSTR tree = nullptr;
-    const HRESULT hr = Navigate(node, direction, &all, &request, &data, &tree);
-    ::SysFreeString(tree);
-    return first(hr, data);
+    return firstFound(
+        [&](UiaCondition* all, UiaCacheRequest* request, SAFEARRAY** data, BSTR* tree) {
+            return Navigate(node, direction, all, request, data, tree);
+        });
 }
 
 HUIANODE TClient::focus() {
     if (!NodeFromFocus)
         return nullptr;
-    UiaCondition all{True};
-    UiaCacheRequest request{&all, Element, nullptr, 0, nullptr, 0, ModeFull};
-    SAFEARRAY* data = nullptr;
-    BSTR tree = nullptr;
-    const HRESULT hr = NodeFromFocus(&request, &data, &tree);
-    ::SysFreeString(tree);
-    return first(hr, data);
+    return firstFound([&](UiaCondition*, UiaCacheRequest* request, SAFEARRAY** data, BSTR* tree) {
+        return NodeFromFocus(request, data, tree);
+    });
 }
 
 std::string TClient::text(HUIANODE node, PROPERTYID property, HRESULT* status) {

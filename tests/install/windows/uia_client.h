@@ -118,8 +118,11 @@ public:
     NodeFromFocus NodeFromFocus = nullptr; // optional
 
 private:
-    // The node that the first element of a call's data holds, or none; frees the data.
-    HUIANODE first(HRESULT status, SAFEARRAY* data);
+    // A question answered with a cache request's data: the condition and request it is asked
+    // with, and where the data and tree go.
+    using TCachedAsk = std::function<HRESULT(UiaCondition*, UiaCacheRequest*, SAFEARRAY**, BSTR*)>;
+    // The node that the first element of the answer's data holds, or none; frees the data.
+    HUIANODE firstFound(const TCachedAsk& ask);
 
     HMODULE m_dll = nullptr;
 };

@@ -274,7 +274,8 @@ int probe(const std::wstring& mode, const std::wstring& caption) {
     // The way out above the window: the desktop.
     if (uia::HUIANODE above = client.navigate(root, uia::Parent))
         client.NodeRelease(above);
-    std::printf("uia_probe: %d questions out of range answered\n", asked + 1);
+    ++asked;
+    std::printf("uia_probe: %d questions out of range answered\n", asked);
     client.NodeRelease(root);
     askPatternsApart(caption);
     return lives(client, window, caption) && !walk.Faults ? 0 : 1;
