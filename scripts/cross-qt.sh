@@ -10,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=scripts/kept-build.sh
+source scripts/kept-build.sh
 cache="${HULLREF_CROSS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hullref/cross-qt}"
 jobs="${HULLREF_JOBS:-$(nproc)}"
 toolchain="$root/cmake/mingw-w64.cmake"
@@ -83,22 +85,10 @@ key=$( {
 } | sha256sum | cut -c1-16)
 prefix="$cache/qt-$version-$key"
 
-# The stamp is written last, so an interrupted build is never taken for a kept one.
-kept() {
-    [ -f "$prefix/.complete" ] || return 1
-    echo "cross-qt: kept build $prefix" >&2
-    echo "$prefix"
-}
-kept && exit 0
-
-# One run at a time builds an entry: another waits for it, then takes what it built.
+kept_build cross-qt "$prefix" && exit 0
 mkdir -p "$cache"
-exec 9>"$prefix.lock"
-if ! flock -n 9; then
-    echo "cross-qt: waiting for another run that builds $prefix" >&2
-    flock 9
-fi
-kept && exit 0
+lock_build cross-qt "$prefix"
+kept_build cross-qt "$prefix" && exit 0
 
 echo "cross-qt: building qt6-base $version for Windows into $prefix ($jobs jobs)" >&2
 rm -rf "$prefix"
@@ -123,5 +113,4 @@ cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         exit 1
     }
 cmake --install "$work/build" >/dev/null
-touch "$prefix/.complete"
-echo "$prefix"
+finish_build "$prefix"

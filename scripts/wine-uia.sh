@@ -12,6 +12,8 @@
 # HULLREF_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/kept-build.sh
+source scripts/kept-build.sh
 cache="${HULLREF_WINE_UIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hullref/wine-uia}"
 jobs="${HULLREF_JOBS:-$(nproc)}"
 mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial"
@@ -48,12 +50,7 @@ entry() {
     prefix="$cache/uia-$version-$key"
 }
 
-# The stamp is written last, so an interrupted build is never taken for a kept one.
-kept() {
-    [ -n "$version" ] && [ -f "$prefix/.complete" ] || return 1
-    echo "wine-uia: kept build $prefix" >&2
-    echo "$prefix"
-}
+kept() { [ -n "$version" ] && kept_build wine-uia "$prefix"; }
 # A build kept for the index as it stands needs no network; otherwise the index is brought up
 # to date and the version it names now is built.
 entry
@@ -72,11 +69,7 @@ if [ -z "$version" ]; then
 fi
 kept && exit 0
 
-exec 9>"$prefix.lock"
-if ! flock -n 9; then
-    echo "wine-uia: waiting for another run that builds $prefix" >&2
-    flock 9
-fi
+lock_build wine-uia "$prefix"
 kept && exit 0
 
 echo "wine-uia: building uiautomationcore.dll of wine $version into $prefix ($jobs jobs)" >&2
@@ -140,5 +133,4 @@ make -j"$jobs" dlls/uiautomationcore/all >make.log 2>&1 || {
 mkdir -p "$prefix"
 x86_64-w64-mingw32-strip -o "$prefix/uiautomationcore.dll" \
     dlls/uiautomationcore/x86_64-windows/uiautomationcore.dll
-touch "$prefix/.complete"
-echo "$prefix"
+finish_build "$prefix"
