@@ -196,7 +196,10 @@ def exited(pid, timeout):
 
 def start_x_server(processes, env):
     """Xvfb on a display it picks that takes connections; returns the display's name."""
-    launch = lambda args, fds: processes.start("xvfb", args, env, pass_fds=fds)  # noqa: E731
+
+    def launch(args, fds):
+        return processes.start("xvfb", args, env, pass_fds=fds)
+
     return virtual_screen.start(launch, os.path.join(processes.logs, "xvfb.out"))[1]
 
 

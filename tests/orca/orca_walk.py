@@ -333,7 +333,7 @@ step(
 )
 step(
     'flat review downwards',
-    [REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW],
+    [REVIEW_LINE_BELOW] * 12,
     [
         'Изображение Описание',
         MANGUST_PICTURE_AND_DESCRIPTION,
@@ -493,7 +493,7 @@ READ_ERROR_SAYS = [
 AFTER_READ_ERROR = []
 step(
     'flat review of the empty fields',
-    [REVIEW_LINE, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW, REVIEW_LINE_BELOW],
+    [REVIEW_LINE] + [REVIEW_LINE_BELOW] * 8,
     [
         'Информация Поиск ?',
         'Изображение Описание',
@@ -554,7 +554,7 @@ def holds(said, expected):
 
 def keysyms_of_walk():
     """The keys the walk presses that a US keyboard lacks."""
-    return {key for s in WALK for key in s.keys if key.startswith("Cyrillic_")}
+    return {key for s in WALK + AFTER_READ_ERROR for key in s.keys if key.startswith("Cyrillic_")}
 
 
 def program_with_read_error(program, temp):

@@ -11,7 +11,8 @@ STARTS = 5
 
 
 def takes_connections(display):
-    return subprocess.run(["xprop", "-display", display, "-root"], capture_output=True).returncode == 0
+    asked = subprocess.run(["xprop", "-display", display, "-root"], capture_output=True)
+    return asked.returncode == 0
 
 
 def state(server, display):
@@ -33,10 +34,8 @@ def start(launch, log_path):
     for _ in range(STARTS):
         read, write = os.pipe()
         try:
-            server = launch(
-                ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-                [write],
-            )
+            args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"]
+            server = launch(args, [write])
         finally:
             os.close(write)
         with os.fdopen(read) as pipe:
