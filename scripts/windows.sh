@@ -373,12 +373,13 @@ no_hits
 # working. Wine 8's uiautomationcore goes no further: its first step below the window deadlocks
 # the program (on the program's main thread, where Qt's provider is served, it sends the child's
 # node to its provider thread and waits; that thread asks the child's provider for its runtime
-# id, which must wait for the main thread). So in the first prefix both the program and the probe load
-# Wine 10's uiautomationcore instead, which takes the runtime id before it hands the node over:
-# there the probe walks the whole tree and every control must read as tests/install/windows/uia/
-# PAGE.txt has it (type, name, value, states, description). Even Wine 10's client offers no
-# pattern (its pattern functions are stubs that end the asking process) and no pattern property
-# but Value's read-only flag, so no value, toggle state or cell is read.
+# id, which must wait for the main thread). So in the first prefix both the program and the
+# probe load Wine 10's uiautomationcore instead, which takes the runtime id before it hands the
+# node over: there the probe walks the whole tree and every control must read as
+# tests/install/windows/uia/PAGE.txt has it (type, name, value, states, description). Even Wine
+# 10's client offers no pattern (Wine leaves its pattern functions unwritten: they end the asking
+# process) and no pattern property but Value's read-only flag, so no value, toggle state or cell
+# is read.
 reader_sees() {
     local id page before listing mode=window
     if [ "$prefix" = wine-raster ]; then
